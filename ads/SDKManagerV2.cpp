@@ -1,0 +1,18 @@
+#include "ads/SDKManagerV2.h"
+
+#include "engine/core/Log.h"
+#include "engine/reflect/Register.h"
+
+void SDKManagerV2::Awake() {
+    SetInstance(this);
+    eng::W().DontDestroyOnLoad(gameObject());
+}
+
+void SDKManagerV2::InitSDKManager() {
+    eng::Log::Info("初始化 sdk manager v2");
+    initialised = true;
+}
+
+TARVO_REGISTER(RegisterSDKManagerV2) {
+    eng::TypeBuilder<SDKManagerV2>("SDKManagerV2").Order(-500).Doc("Advertising and analytics services.");
+}

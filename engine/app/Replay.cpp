@@ -1,0 +1,164 @@
+#include "engine/app/Replay.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Log.h"
+
+namespace eng {
+namespace {
+std::vector<std::string_view> Words(std::string_view line) {
+    std::vector<std::string_view> w;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        size_t j = i;
+        while (j < line.size() && line[j] != ' ' && line[j] != '\t' && line[j] != '\r') ++j;
+        if (j > i) w.push_back(line.substr(i, j - i));
+        i = j;
+    }
+    return w;
+}
+bool ParseDouble(std::string_view s, double& out) {
+    std::string t(s);
+    char* end = nullptr;
+    out = std::strtod(t.c_str(), &end);
+    return end && *end == 0 && !t.empty() && std::isfinite(out);
+}
+bool ParseInt(std::string_view s, int& out) {
+    std::string t(s);
+    char* end = nullptr;
+    long v = std::strtol(t.c_str(), &end, 10);
+    if (!end || *end != 0 || t.empty() || v < -100000 || v > 100000) return false;
+    out = int(v);
+    return true;
+}
+}  // namespace
+
+bool Replay::Parse(std::string_view text, const std::string& file, const std::vector<std::string>& controls,
+                   std::vector<ReplayEvent>& out, std::vector<std::string>& errors) {
+    std::vector<ReplayEvent> events;
+    size_t before = errors.size();
+    int lineNo = 0;
+    double last = 0;
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        size_t nl = text.find('\n', pos);
+        std::string_view line = text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
+        pos = nl == std::string_view::npos ? text.size() + 1 : nl + 1;
+        ++lineNo;
+        if (size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+        auto w = Words(line);
+        if (w.empty()) continue;
+        auto fail = [&](const std::string& why) { errors.push_back(file + ":" + std::to_string(lineNo) + ": " + why); };
+        ReplayEvent e;
+        e.line = lineNo;
+        if (!ParseDouble(w[0], e.time) || e.time < 0) {
+            fail("expected a time in seconds, got \"" + std::string(w[0]) + "\"");
+            continue;
+        }
+        if (e.time < last) {
+            fail("times must not go backwards");
+            continue;
+        }
+        if (w.size() < 2) {
+            fail("missing action");
+            continue;
+        }
+        std::string_view a = w[1];
+        if (a == "key") {
+            if (w.size() != 4 || (w[2] != "down" && w[2] != "up")) {
+                fail("expected \"key down NAME\" or \"key up NAME\"");
+                continue;
+            }
+            if (!Input::KeyFromName(w[3], e.key)) {
+                fail("unknown key \"" + std::string(w[3]) + "\"");
+                continue;
+            }
+            e.kind = w[2] == "down" ? ReplayEvent::Kind::KeyDown : ReplayEvent::Kind::KeyUp;
+        } else if (a == "touch") {
+            double x, y;
+            if (w.size() != 6 || (w[2] != "down" && w[2] != "move" && w[2] != "up") || !ParseInt(w[3], e.finger) ||
+                e.finger < 0 || e.finger > 9 || !ParseDouble(w[4], x) || !ParseDouble(w[5], y)) {
+                fail("expected \"touch down|move|up FINGER X Y\" with a finger 0-9");
+                continue;
+            }
+            e.pos = {float(x), float(y)};
+            e.kind = w[2] == "down" ? ReplayEvent::Kind::TouchDown
+                     : w[2] == "move" ? ReplayEvent::Kind::TouchMove
+                                      : ReplayEvent::Kind::TouchUp;
+        } else if (a == "click") {
+            if (w.size() < 3) {
+                fail("expected \"click PATH\"");
+                continue;
+            }
+            // The path runs to the end of the line (object names may hold spaces).
+            size_t start = size_t(w[2].data() - line.data());
+            std::string_view rest = line.substr(start);
+            while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t' || rest.back() == '\r')) rest.remove_suffix(1);
+            e.name = std::string(rest);
+            e.kind = ReplayEvent::Kind::Click;
+        } else if (a == "down" || a == "up") {
+            if (w.size() != 3) {
+                fail("expected \"" + std::string(a) + " NAME\"");
+                continue;
+            }
+            bool known = false;
+            for (auto& c : controls) known = known || c == w[2];
+            if (!known) {
+                std::string list;
+                for (auto& c : controls) list += (list.empty() ? "" : ", ") + c;
+                fail("unknown control \"" + std::string(w[2]) + "\"" + (list.empty() ? "" : " (known: " + list + ")"));
+                continue;
+            }
+            e.name = std::string(w[2]);
+            e.kind = a == "down" ? ReplayEvent::Kind::ControlDown : ReplayEvent::Kind::ControlUp;
+        } else {
+            fail("unknown action \"" + std::string(a) + "\"");
+            continue;
+        }
+        last = e.time;
+        events.push_back(std::move(e));
+    }
+    if (errors.size() != before) return false;
+    out = std::move(events);
+    return true;
+}
+
+bool Replay::Load(const std::string& path, const std::vector<std::string>& controls, std::vector<ReplayEvent>& out,
+                  std::vector<std::string>& errors) {
+    std::ifstream f(path, std::ios::binary);
+    if (!f) {
+        errors.push_back(path + ": cannot read the replay file");
+        return false;
+    }
+    std::ostringstream ss;
+    ss << f.rdbuf();
+    return Parse(ss.str(), path, controls, out, errors);
+}
+
+void ReplayPlayer::Apply(double now, const ReplayHandlers& h) {
+    // Game time advances in whole frames; a small tolerance keeps "1.0" on the frame at 1.0 s.
+    while (next_ < events_.size() && events_[next_].time <= now + 1e-9) {
+        const ReplayEvent& e = events_[next_++];
+        using K = ReplayEvent::Kind;
+        switch (e.kind) {
+            case K::KeyDown: Input::SetKey(e.key, true); break;
+            case K::KeyUp: Input::SetKey(e.key, false); break;
+            case K::TouchDown: Input::Pointer({e.finger, PointerPhase::Down, e.pos}); break;
+            case K::TouchMove: Input::Pointer({e.finger, PointerPhase::Move, e.pos}); break;
+            case K::TouchUp: Input::Pointer({e.finger, PointerPhase::Up, e.pos}); break;
+            case K::Click:
+                if (!h.click || !h.click(e.name)) Log::Error("replay line " + std::to_string(e.line) + ": no clickable button at \"" + e.name + "\"");
+                break;
+            case K::ControlDown:
+            case K::ControlUp:
+                if (!h.control || !h.control(e.name, e.kind == K::ControlDown))
+                    Log::Error("replay line " + std::to_string(e.line) + ": control \"" + e.name + "\" is not on screen");
+                break;
+        }
+    }
+}
+
+}  // namespace eng

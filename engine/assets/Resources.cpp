@@ -1,0 +1,147 @@
+#include "engine/assets/Resources.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unordered_map>
+
+#include "engine/assets/AssetLoader.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace eng {
+namespace fs = std::filesystem;
+
+namespace {
+struct State {
+    std::string root = "assets";
+    std::string canonRoot;
+    std::unordered_map<std::string, Ref<GameObject>> cache;
+    std::vector<std::string> loading;  // prefab stack, to refuse cycles
+};
+State& st() {
+    static State s;
+    return s;
+}
+
+bool NameIsSafe(std::string_view name) {
+    if (name.empty() || name.size() > 512 || name.front() == '/') return false;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t slash = name.find('/', start);
+        std::string_view seg = name.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        if (seg.empty() || seg == "." || seg == "..") return false;
+        if (slash == std::string_view::npos) break;
+        start = slash + 1;
+    }
+    for (unsigned char c : name)
+        if (c < 0x20 || c == '\\' || c == ':' || c == 0x7f) return false;
+    return true;
+}
+}  // namespace
+
+void Resources::SetRoot(std::string dir) {
+    State& s = st();
+    s.root = std::move(dir);
+    std::error_code ec;
+    s.canonRoot = fs::weakly_canonical(fs::path(s.root), ec).string();
+    s.cache.clear();
+}
+
+const std::string& Resources::root() { return st().root; }
+
+bool Resources::Resolve(std::string_view name, std::string_view ext, std::string& path) {
+    if (!NameIsSafe(name)) return false;
+    State& s = st();
+    if (s.canonRoot.empty()) SetRoot(s.root);
+    fs::path p = fs::path(s.root) / (std::string(name) + std::string(ext));
+    std::error_code ec;
+    if (!fs::is_regular_file(p, ec)) return false;
+    // Links must not lead out of the assets folder either.
+    std::string canon = fs::weakly_canonical(p, ec).string();
+    if (ec || canon.compare(0, s.canonRoot.size(), s.canonRoot) != 0) return false;
+    path = p.string();
+    return true;
+}
+
+bool Resources::Exists(std::string_view name, std::string_view ext) {
+    std::string p;
+    return Resolve(name, ext, p);
+}
+
+bool Resources::ReadText(std::string_view name, std::string_view ext, std::string& out) {
+    std::string p;
+    if (!Resolve(name, ext, p)) return false;
+    std::ifstream f(p, std::ios::binary);
+    if (!f) return false;
+    std::ostringstream ss;
+    ss << f.rdbuf();
+    out = ss.str();
+    return true;
+}
+
+GameObject* Resources::LoadAsset(std::string_view name, std::vector<std::string>& errors) {
+    State& s = st();
+    std::string key(name);
+    auto it = s.cache.find(key);
+    if (it != s.cache.end()) {
+        if (GameObject* g = it->second.get()) return g;
+        s.cache.erase(it);
+    }
+    if (std::find(s.loading.begin(), s.loading.end(), key) != s.loading.end()) {
+        errors.push_back(key + ".json: prefab includes itself");
+        return nullptr;
+    }
+    std::string text;
+    if (!NameIsSafe(name)) {
+        errors.push_back("\"" + key + "\": not a valid resource name");
+        return nullptr;
+    }
+    if (!ReadText(name, ".json", text)) {
+        errors.push_back(key + ".json: no such asset");
+        return nullptr;
+    }
+    s.loading.push_back(key);
+    GameObject* root = AssetLoader::Build(text, key + ".json", errors);
+    s.loading.pop_back();
+    if (root) s.cache[key] = root;
+    return root;
+}
+
+GameObject* Resources::LoadAsset(std::string_view name) {
+    std::vector<std::string> errors;
+    GameObject* g = LoadAsset(name, errors);
+    for (auto& e : errors) Log::Error(e);
+    return g;
+}
+
+void Resources::ClearCache() {
+    State& s = st();
+    if (World::Exists())
+        for (auto& [k, r] : s.cache)
+            if (GameObject* g = r.get()) World::Get().DestroyPrototype(g);
+    s.cache.clear();
+}
+
+std::vector<std::string> Resources::List(std::string_view folder, std::string_view ext) {
+    std::vector<std::string> out;
+    State& s = st();
+    fs::path base = fs::path(s.root);
+    fs::path dir = folder.empty() ? base : base / std::string(folder);
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) return out;
+    for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (!it->is_regular_file()) continue;
+        std::string p = it->path().string();
+        if (p.size() < ext.size() || p.compare(p.size() - ext.size(), ext.size(), ext) != 0) continue;
+        std::string rel = fs::relative(it->path(), base, ec).generic_string();
+        // Only the last extension is dropped: "X.win.replay" stays apart from "X.json".
+        out.push_back(rel.substr(0, rel.size() - ext.size()));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+}  // namespace eng

@@ -1,0 +1,30 @@
+#pragma once
+// Resources by path below the assets folder ("WLevel/...", "Sound/...", "UI/Art/ICON/...").
+// A name can never leave that folder.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+class GameObject;
+
+class Resources {
+public:
+    static void SetRoot(std::string dir);
+    static const std::string& root();
+    // Maps a resource name and extension (".json", ".wav", ...) to a file below the root; false for a
+    // name that is empty, absolute, has ".." or "\\" parts, control characters, or whose file is missing.
+    static bool Resolve(std::string_view name, std::string_view ext, std::string& path);
+    static bool Exists(std::string_view name, std::string_view ext);
+    static bool ReadText(std::string_view name, std::string_view ext, std::string& out);
+    // Loads (and caches) an asset as a prototype tree outside the scene; nullptr with the errors logged.
+    static GameObject* LoadAsset(std::string_view name);
+    // Like LoadAsset but returns the problems instead of logging them.
+    static GameObject* LoadAsset(std::string_view name, std::vector<std::string>& errors);
+    static void ClearCache();
+    // Names (without extension) of the files with `ext` below a folder, recursively, sorted.
+    static std::vector<std::string> List(std::string_view folder, std::string_view ext);
+};
+
+}  // namespace eng

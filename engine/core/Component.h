@@ -1,0 +1,93 @@
+#pragma once
+// Behaviour attached to a game object, with the lifecycle hooks the frame loop calls.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+
+namespace eng {
+
+struct Collision2D;
+class Collider2D;
+class Routine;
+struct TypeInfo;
+
+struct RoutineHandle {
+    uint64_t id = 0;
+    explicit operator bool() const { return id != 0; }
+};
+
+class Component : public Object {
+public:
+    ~Component() override;
+
+    GameObject* gameObject() const { return go_; }
+    Transform* transform() const { return go_->transform(); }
+    const std::string& name() const { return go_->name(); }
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool e);
+    bool isActiveAndEnabled() const { return enabled_ && go_->activeInHierarchy(); }
+    // Registered type, when the component was made through the type registry or registered.
+    const TypeInfo* typeInfo() const;
+    std::string_view TypeName() const;
+
+    // Lifecycle hooks.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void FixedUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationQuit() {}
+
+    // Physics notifications, delivered after the step to every component of the receiving object.
+    virtual void OnCollisionEnter2D(const Collision2D&) {}
+    virtual void OnCollisionStay2D(const Collision2D&) {}
+    virtual void OnCollisionExit2D(const Collision2D&) {}
+    virtual void OnTriggerEnter2D(Collider2D*) {}
+    virtual void OnTriggerStay2D(Collider2D*) {}
+    virtual void OnTriggerExit2D(Collider2D*) {}
+    // Primary pointer on this object's colliders.
+    virtual void OnMouseDown() {}
+    virtual void OnMouseUp() {}
+    virtual void OnMouseUpAsButton() {}
+    virtual void OnMouseEnter() {}
+    virtual void OnMouseExit() {}
+    virtual void OnMouseDrag() {}
+
+    // Named delayed calls in scaled game time. They keep running while the component is disabled or
+    // its object inactive, and are dropped when the component is destroyed.
+    void Invoke(std::string_view name, double delay, std::function<void()> fn);
+    void InvokeRepeating(std::string_view name, double delay, double period, std::function<void()> fn);
+    void CancelInvoke();
+    void CancelInvoke(std::string_view name);
+    bool IsInvoking(std::string_view name) const;
+    bool IsInvoking() const;
+
+    // Waiting routines; stopped when the object is deactivated or destroyed (not when only disabled).
+    RoutineHandle StartCoroutine(Routine r);
+    void StopCoroutine(RoutineHandle h);
+    void StopAllCoroutines();
+
+protected:
+    Component() = default;
+
+private:
+    friend class GameObject;
+    friend class World;
+    GameObject* go_ = nullptr;
+    const TypeInfo* type_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool enabledCalled_ = false;  // OnEnable delivered without a matching OnDisable
+};
+
+}  // namespace eng

@@ -1,0 +1,44 @@
+#include "engine/core/Log.h"
+
+#include <cstdio>
+
+namespace eng {
+namespace {
+struct State {
+    bool enabled = true;
+    int errors = 0;
+    FILE* file = nullptr;
+    std::function<void(LogLevel, std::string_view)> sink;
+};
+State& st() {
+    static State s;
+    return s;
+}
+void Write(LogLevel lv, std::string_view msg, bool problem = true) {
+    State& s = st();
+    if (lv == LogLevel::Error && problem) ++s.errors;
+    if (s.sink) s.sink(lv, msg);
+    if (!s.enabled) return;
+    const char* tag = lv == LogLevel::Error ? "[error] " : "[info] ";
+    std::fprintf(stderr, "%s%.*s\n", tag, int(msg.size()), msg.data());
+    if (s.file) {
+        std::fprintf(s.file, "%s%.*s\n", tag, int(msg.size()), msg.data());
+        std::fflush(s.file);
+    }
+}
+}  // namespace
+
+void Log::Info(std::string_view msg) { Write(LogLevel::Info, msg); }
+void Log::Error(std::string_view msg, bool problem) { Write(LogLevel::Error, msg, problem); }
+void Log::SetEnabled(bool on) { st().enabled = on; }
+bool Log::enabled() { return st().enabled; }
+void Log::SetFile(const std::string& path) {
+    State& s = st();
+    if (s.file) std::fclose(s.file);
+    s.file = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
+}
+void Log::SetSink(std::function<void(LogLevel, std::string_view)> sink) { st().sink = std::move(sink); }
+int Log::errorCount() { return st().errors; }
+void Log::ResetCounts() { st().errors = 0; }
+
+}  // namespace eng

@@ -1,0 +1,27 @@
+#pragma once
+// The engine logger: info and error lines, switched on and off as a whole; errors are always counted.
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+enum class LogLevel { Info, Error };
+
+class Log {
+public:
+    static void Info(std::string_view msg);
+    // `problem` false for error-level lines that are diagnostics by design (not counted).
+    static void Error(std::string_view msg, bool problem = true);
+    // When disabled, nothing is written (errors are still counted).
+    static void SetEnabled(bool on);
+    static bool enabled();
+    // Where lines go: standard error by default, plus an optional file.
+    static void SetFile(const std::string& path);
+    // Extra sink (tests capture lines with it); empty function removes it.
+    static void SetSink(std::function<void(LogLevel, std::string_view)> sink);
+    static int errorCount();
+    static void ResetCounts();
+};
+
+}  // namespace eng

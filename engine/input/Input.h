@@ -1,0 +1,66 @@
+#pragma once
+// Keyboard and pointer state for the current frame. The window front end, replays and tests feed it;
+// game code polls it. Screen positions are pixels with the origin at the top left.
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace eng {
+
+enum class Key : uint8_t {
+    None, Left, Right, Up, Down, Space, Escape, Return, Backspace, Tab, AC_Back,
+    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
+    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    Count
+};
+
+enum class PointerPhase : uint8_t { Down, Move, Up };
+
+struct PointerEvent {
+    int id;  // kMouse for the mouse, the finger number otherwise
+    PointerPhase phase;
+    Vec2 position;
+    int button = 0;  // mouse button (0 left, 1 right)
+};
+
+struct Touch {
+    int fingerId;
+    Vec2 position;
+    Vec2 startPosition;
+};
+
+class Input {
+public:
+    static constexpr int kMouse = -1;
+
+    // Names as the SDL key names spell them ("Left", "Space", "A", "Return", "AC Back").
+    static bool KeyFromName(std::string_view name, Key& out);
+    static const char* KeyName(Key k);
+
+    static bool GetKey(Key k);
+    static bool GetKeyDown(Key k);
+    static bool GetKeyUp(Key k);
+    static void SetKey(Key k, bool down);
+
+    // Pointer events of this frame, in arrival order.
+    static void Pointer(const PointerEvent& e);
+    static const std::vector<PointerEvent>& events();
+    static int touchCount();
+    static const Touch& GetTouch(int i);
+    static bool GetMouseButton(int b);
+    static bool GetMouseButtonDown(int b);
+    static bool GetMouseButtonUp(int b);
+    static Vec2 mousePosition();
+    // The primary pointer: the mouse while a button is held, else the first finger still down.
+    static bool primaryHeld();
+    static Vec2 primaryPosition();
+
+    // Clears this frame's down/up edges and events; called after each frame.
+    static void EndFrame();
+    static void Reset();
+};
+
+}  // namespace eng

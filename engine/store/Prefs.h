@@ -1,0 +1,48 @@
+#pragma once
+// The persistent key-value store: int, float and string values under string keys, read with a
+// caller-supplied default. Every write is committed when it happens.
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace eng {
+
+class Prefs {
+public:
+    using Value = std::variant<int, float, std::string>;
+    struct Entry {
+        std::string key;
+        Value value;
+    };
+
+    // Opens the store file, creating it when missing. A file that is not a readable store is renamed
+    // aside ("<file>.corrupt-N"), reported once, and replaced by an empty store. With an empty path the
+    // store lives in memory only.
+    static bool Open(const std::string& path);
+    static void Close();
+    static bool isOpen();
+    static const std::string& path();
+    // Path of the file set aside by the last Open, or empty.
+    static const std::string& recoveredFrom();
+
+    // A value stored under another type reads as the default.
+    static int GetInt(std::string_view key, int def = 0);
+    static float GetFloat(std::string_view key, float def = 0);
+    static std::string GetString(std::string_view key, std::string_view def = "");
+    static void SetInt(std::string_view key, int v);
+    static void SetFloat(std::string_view key, float v);
+    static void SetString(std::string_view key, std::string_view v);
+    static bool HasKey(std::string_view key);
+    static void DeleteKey(std::string_view key);
+    static void DeleteAll();
+    // Groups the writes between the two calls into one transaction (still nothing is lost on a kill:
+    // either all of the batch is stored or none).
+    static void BeginBatch();
+    static void EndBatch();
+    static std::vector<Entry> All();  // sorted by key
+    // The whole store as one JSON object, key -> value.
+    static std::string DumpJson();
+};
+
+}  // namespace eng

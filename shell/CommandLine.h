@@ -1,0 +1,27 @@
+#pragma once
+// The command line of tarvo: options, and the run that they describe.
+#include <string>
+#include <vector>
+
+struct CommandLine {
+    bool headless = false;
+    bool help = false;
+    bool offline = false;
+    bool debug = false;
+    bool dumpPrefs = false;
+    bool validateAssets = false;
+    std::string dataDir, assetsDir, channel, language, log, report, replay, scene = "Main", screenshot, trace;
+    long long seed = -1;
+    int screenW = 0, screenH = 0;
+    long long frames = -1;
+    double seconds = -1;
+    int level = 0;
+
+    // False with a message in `error` for a bad command line.
+    bool Parse(const std::vector<std::string>& args, std::string& error);
+    static const char* Usage();
+};
+
+// Runs tarvo as the command line says; returns the process exit code
+// (0 normal end, 1 bad asset or failed validation, 2 bad command line).
+int RunTarvo(int argc, char** argv);

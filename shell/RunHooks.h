@@ -1,0 +1,29 @@
+#pragma once
+// Extension points of a run of tarvo, filled by the parts of the game that exist.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+struct RunHooks {
+    // Add fields to the exit report ("state", "level", "result", "unit", ...).
+    std::vector<std::function<void(nlohmann::ordered_json&)>> report;
+    // Extra columns of a --trace line (after frame and time), and their header names.
+    std::vector<std::function<void(std::string& line)>> trace;
+    std::vector<std::string> traceHeader;
+    // On-screen controls reachable from replays ("left", "right", "jump").
+    std::vector<std::string> controlNames;
+    std::function<bool(const std::string& name, bool down)> control;
+    // --level ID: opens the level once the main scene has started; false when it cannot.
+    std::function<bool(int id)> openLevel;
+    // --screenshot FILE: saves the last frame; false on failure.
+    std::function<bool(const std::string& file)> screenshot;
+    // Windowed mode: one call per frame before the world advances (events in), one after (draw).
+    std::function<bool()> windowBeginFrame;  // false: the window was closed
+    std::function<void()> windowEndFrame;
+    std::function<bool(int w, int h)> windowOpen;
+    std::function<void()> windowClose;
+
+    static RunHooks& Get();
+};

@@ -1,0 +1,217 @@
+// A run of tarvo from its command line: set-up, the frame loop (headless or windowed), the report.
+#include <signal.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "engine/app/Replay.h"
+#include "engine/assets/Resources.h"
+#include "engine/assets/SceneLoader.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Services.h"
+#include "engine/store/Prefs.h"
+#include "engine/ui/Button.h"
+#include "shell/AssetCheck.h"
+#include "shell/CommandLine.h"
+#include "shell/Main.h"
+#include "shell/RunHooks.h"
+#include "ui/UIManager.h"
+
+using namespace eng;
+
+RunHooks& RunHooks::Get() {
+    static RunHooks h;
+    return h;
+}
+
+namespace {
+
+std::string DefaultAssetsDir(const char* argv0) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path exe = fs::weakly_canonical(fs::path(argv0), ec);
+    for (fs::path p : {exe.parent_path() / "assets", exe.parent_path().parent_path() / "assets",
+                       exe.parent_path().parent_path() / "share" / "tarvo" / "assets"})
+        if (fs::is_directory(p / "Scenes", ec)) return p.string();
+#ifdef TARVO_SOURCE_ASSETS
+    return TARVO_SOURCE_ASSETS;
+#else
+    return "assets";
+#endif
+}
+
+void WriteReport(const CommandLine& cl, World& w) {
+    nlohmann::ordered_json r;
+    r["state"] = "None";
+    r["level"] = 0;
+    r["result"] = "none";
+    r["frames"] = w.frameCount();
+    r["time"] = w.time();
+    r["panels"] = UIManager::ShownPanels();
+    for (auto& f : RunHooks::Get().report) f(r);
+    r["errors"] = Log::errorCount();
+    std::string text = r.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    if (cl.report == "-") {
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        std::fflush(stdout);
+    } else {
+        std::ofstream f(cl.report, std::ios::binary);
+        f << text;
+        if (!f) std::cerr << "tarvo: cannot write the report to " << cl.report << "\n";
+    }
+}
+
+}  // namespace
+
+int RunTarvo(int argc, char** argv) {
+    CommandLine cl;
+    std::string err;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (!cl.Parse(args, err)) {
+        std::cerr << "tarvo: " << err << "\nTry 'tarvo --help'.\n";
+        return 2;
+    }
+    if (cl.help) {
+        std::cout << CommandLine::Usage();
+        return 0;
+    }
+    RunHooks& hooks = RunHooks::Get();
+    EChannelType channel = EChannelType::None;
+    if (!cl.channel.empty() && !EChannelTypeFromName(cl.channel, channel)) {
+        std::cerr << "tarvo: unknown channel \"" << cl.channel << "\" (an EChannelType member name, e.g. GooglePlay)\n";
+        return 2;
+    }
+    SystemLanguage lang = Services::DesktopLanguage();
+    if (!cl.language.empty() && !SystemLanguageFromName(cl.language, lang)) {
+        std::cerr << "tarvo: unknown language \"" << cl.language << "\" (e.g. English, ChineseSimplified, Spanish)\n";
+        return 2;
+    }
+    if (cl.level && !hooks.openLevel) {
+        std::cerr << "tarvo: --level is not available in this build\n";
+        return 2;
+    }
+    if (!cl.screenshot.empty() && !hooks.screenshot) {
+        std::cerr << "tarvo: --screenshot is not available in this build\n";
+        return 2;
+    }
+    std::vector<ReplayEvent> replayEvents;
+    if (!cl.replay.empty()) {
+        std::vector<std::string> errors;
+        if (!Replay::Load(cl.replay, hooks.controlNames, replayEvents, errors)) {
+            for (auto& e : errors) std::cerr << "tarvo: " << e << "\n";
+            return 2;
+        }
+    }
+
+    if (!cl.log.empty()) Log::SetFile(cl.log);
+    Resources::SetRoot(cl.assetsDir.empty() ? DefaultAssetsDir(argv[0]) : cl.assetsDir);
+    std::string dataDir = cl.dataDir.empty() ? Services::DesktopDataDir() : cl.dataDir;
+
+    if (cl.validateAssets) {
+        World w;
+        int problems = CheckAllAssets(std::cout);
+        return problems ? 1 : 0;
+    }
+
+    Prefs::Open(dataDir + "/prefs.db");
+    if (cl.dumpPrefs) {
+        std::cout << Prefs::DumpJson() << "\n";
+        Prefs::Close();
+        return 0;
+    }
+
+    Services& s = Services::Get();
+    s.Reset(cl.headless);
+    s.dataDir = dataDir;
+    s.language = lang;
+    s.network = cl.offline ? NetworkReachability::NotReachable : Services::DesktopReachability();
+    if (cl.screenW) {
+        s.screenWidth = cl.screenW;
+        s.screenHeight = cl.screenH;
+    } else if (!cl.headless) {
+        s.screenWidth = 1280;
+        s.screenHeight = 720;
+    }
+    s.random().Seed(cl.seed >= 0 ? uint64_t(cl.seed) : uint64_t(s.clock().UtcMillis()));
+    Main::forceDebug = cl.debug;
+    if (!cl.channel.empty()) Main::channelOverride = int(channel);
+    signal(SIGCHLD, SIG_IGN);  // opened browsers are not waited for
+
+    int exitCode = 0;
+    {
+        World w;
+        Input::Reset();
+        Log::ResetCounts();
+        if (!cl.headless && hooks.windowOpen && !hooks.windowOpen(s.screenWidth, s.screenHeight)) {
+            std::cerr << "tarvo: cannot open a window (no display?); use --headless\n";
+            return 1;
+        }
+        if (!SceneLoader::LoadScene(cl.scene)) {
+            std::cerr << "tarvo: the scene \"" << cl.scene << "\" could not be loaded\n";
+            Prefs::Close();
+            return 1;
+        }
+        std::ofstream trace;
+        if (!cl.trace.empty()) {
+            trace.open(cl.trace, std::ios::binary);
+            std::string head = "frame time";
+            for (auto& h : hooks.traceHeader) head += " " + h;
+            trace << head << "\n";
+        }
+        ReplayPlayer player(std::move(replayEvents));
+        ReplayHandlers handlers;
+        handlers.click = [](const std::string& p) { return Button::ClickAtPath(p); };
+        handlers.control = hooks.control;
+        // Without an explicit end, a headless run stops 10 s of game time after its replay (or after 60 s).
+        double endTime = cl.seconds >= 0 ? cl.seconds : (cl.frames < 0 && cl.headless ? player.lastTime() + (cl.replay.empty() ? 60.0 : 10.0) : -1);
+        bool levelOpened = cl.level == 0;
+        const double frameDt = 1.0 / 30.0;
+        auto nextFrame = std::chrono::steady_clock::now();
+        for (;;) {
+            if (cl.frames >= 0 && w.frameCount() >= uint64_t(cl.frames)) break;
+            if (endTime >= 0 && w.time() + 1e-9 >= endTime) break;
+            if (!cl.headless && hooks.windowBeginFrame && !hooks.windowBeginFrame()) break;
+            double frameTime = double(w.frameCount() + 1) / w.targetFrameRate();
+            player.Apply(frameTime, handlers);
+            w.Frame();
+            if (!levelOpened && w.frameCount() >= 2) {
+                levelOpened = true;
+                if (!hooks.openLevel(cl.level)) exitCode = 1;
+            }
+            if (trace.is_open()) {
+                char buf[64];
+                std::snprintf(buf, sizeof buf, "%llu %.4f", (unsigned long long)w.frameCount(), w.time());
+                std::string line = buf;
+                for (auto& f : hooks.trace) f(line);
+                trace << line << "\n";
+            }
+            Input::EndFrame();
+            if (!cl.headless) {
+                if (hooks.windowEndFrame) hooks.windowEndFrame();
+                nextFrame += std::chrono::microseconds(int64_t(frameDt * 1e6));
+                auto now = std::chrono::steady_clock::now();
+                if (nextFrame > now) std::this_thread::sleep_until(nextFrame);
+                else nextFrame = now;
+            }
+            if (w.quitRequested()) {
+                exitCode = w.exitCode();
+                break;
+            }
+        }
+        if (!cl.screenshot.empty() && !hooks.screenshot(cl.screenshot)) {
+            std::cerr << "tarvo: could not save the screenshot to " << cl.screenshot << "\n";
+            exitCode = exitCode ? exitCode : 1;
+        }
+        w.Quit();
+        if (!cl.report.empty()) WriteReport(cl, w);
+        if (!cl.headless && hooks.windowClose) hooks.windowClose();
+    }
+    Prefs::Close();
+    return exitCode;
+}
