@@ -55,7 +55,8 @@ bool TryOpen(Store& s, const std::string& path) {
     sqlite3_finalize(q);
     // A file may also declare itself read-only (a newer write version): writes would fail from then on.
     if (!ok || sqlite3_db_readonly(s.db, "main") != 0) return false;
-    ok = sqlite3_prepare_v2(s.db, "SELECT 1 FROM sqlite_master WHERE name = 'prefs'", -1, &q, nullptr) == SQLITE_OK;
+    // Asked of SQLite itself: names in the schema table may differ in case from the table they name.
+    ok = sqlite3_prepare_v2(s.db, "PRAGMA table_info(prefs)", -1, &q, nullptr) == SQLITE_OK;
     const bool hasTable = ok && sqlite3_step(q) == SQLITE_ROW;
     sqlite3_finalize(q);
     if (!ok) return false;
