@@ -210,17 +210,23 @@ TEST_F(BadStore, TarvoStartsOnAGarbageStoreAndKeepsIt) {
 }
 
 TEST(BadInputRegressions, StoreInputsOfTheFuzzer) {
-    const std::set<std::string> table = {"readonly-write-version.db", "other-columns.db"};  // both unreadable
+    const std::map<std::string, std::pair<bool, size_t>> table = {  // set aside, values read
+        {"readonly-write-version.db", {true, 0}},
+        {"other-columns.db", {true, 0}},
+        {"table-name-case.db", {false, 7}},  // the schema names the table "prEfs": still our table
+    };
     TempDir tmp;
     size_t seen = 0;
     for (auto& e : std::filesystem::directory_iterator(std::string(TARVO_FUZZ_DIR) + "/regress/store")) {
         std::string name = e.path().filename().string();
         SCOPED_TRACE(name);
-        ASSERT_TRUE(table.count(name)) << "no expectation here";
+        auto it = table.find(name);
+        ASSERT_NE(it, table.end()) << "no expectation here";
         ++seen;
         auto out = fuzzh::RunStoreInput(ReadFile(e.path()), tmp / "store");
         EXPECT_EQ(out.problem, "");
-        EXPECT_TRUE(out.setAside);
+        EXPECT_EQ(out.setAside, it->second.first);
+        EXPECT_EQ(out.entries, it->second.second);
     }
     EXPECT_EQ(seen, table.size());
 }

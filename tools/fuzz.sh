@@ -68,7 +68,7 @@ for i in "${!run[@]}"; do
   log="$BUILD/fuzz_$t.log"
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
-  cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 || true)
+  cov=$(grep -ao 'cov: [0-9]*' "$log" | tail -1 || true)
   echo "fuzz_$t: $result, ${execs:-?} executions in ${seconds}s (${rate:-?}/s), $cov, corpus $(ls "$BUILD/corpus/$t" | wc -l) inputs"
   if [ $result = CRASH ]; then
     grep -E "^(==[0-9]+==ERROR|SUMMARY|fuzz_$t:|artifact_prefix|Test unit written)" "$log" | head -5 | sed 's/^/  /'
