@@ -302,9 +302,9 @@ def ui_badge_new(cv):
     burst = Polygon(star_points(48, 48, 46, 39, n=14))
     outlined(cv, burst.grow(-4), vgrad(6, p['light'], 90, p['base']), w=4)
     shade_bottom(cv, burst.grow(-4), 5, p['dark'])
-    widths = {'N': 16, 'E': 13, 'W': 24}
-    total = 16 + 13 + 24 + 2 * 6
-    t = text_shape('NEW', 48 - total / 2, 38, 20, 3.2, gap=6, widths=widths)
+    widths = {'N': 13, 'E': 10, 'W': 20}
+    total = 13 + 10 + 20 + 2 * 6
+    t = text_shape('NEW', 48 - total / 2, 40, 16, 2.8, gap=6, widths=widths)
     outlined(cv, t, WHITE, w=3)
 
 
