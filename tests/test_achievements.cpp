@@ -1,5 +1,4 @@
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -222,14 +221,14 @@ TARVO_REGISTER(RegisterTestAchievementTrigger) {
 TEST_F(AchievementTest, LevelFilesBindToEventAchievement) {
     std::string root = dir + "/assets";
     std::filesystem::create_directories(root + "/WLevel");
-    std::ofstream(root + "/WLevel/Level_AchTest.json") << R"({
+    testsupport::WriteFile(root + "/WLevel/Level_AchTest.json", R"({
       "kind": "level",
       "root": { "name": "Level_AchTest", "children": [
         { "name": "Fish", "components": [ { "type": "EventAchievement", "achievementType1": "FeedFish",
                                             "achievementType2": "FallIntoWater10" } ] },
         { "name": "Trigger", "components": [ { "type": "TestAchievementTrigger",
                                                "m_voidEvent": [ "Fish:EventAchievement.UpdateAchievement" ] } ] }
-      ] } })";
+      ] } })");
     std::string oldRoot = eng::Resources::root();
     eng::Resources::SetRoot(root);
     std::vector<std::string> errors;
