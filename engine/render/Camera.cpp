@@ -44,8 +44,10 @@ void Camera::SetViewportOverride(int w, int h) {
     g_overrideH = h;
 }
 
-int Camera::pixelWidth() const { return g_overrideW > 0 ? g_overrideW : std::max(1, Services::Get().screenWidth); }
-int Camera::pixelHeight() const { return g_overrideH > 0 ? g_overrideH : std::max(1, Services::Get().screenHeight); }
+int Camera::ScreenWidth() { return g_overrideW > 0 ? g_overrideW : std::max(1, Services::Get().screenWidth); }
+int Camera::ScreenHeight() { return g_overrideH > 0 ? g_overrideH : std::max(1, Services::Get().screenHeight); }
+int Camera::pixelWidth() const { return ScreenWidth(); }
+int Camera::pixelHeight() const { return ScreenHeight(); }
 float Camera::aspect() const { return float(pixelWidth()) / float(pixelHeight()); }
 float Camera::pixelsPerUnit() const { return float(pixelHeight()) / (2.0f * std::max(1e-6f, orthographicSize)); }
 float Camera::rotationZ() const { return transform()->eulerAngles().z; }

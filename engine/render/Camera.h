@@ -38,8 +38,11 @@ public:
     // counter-clockwise on screen).
     float ScreenAngleAround(Vec3 world, Vec2 screen) const;
 
-    // Overrides the pixel size (0: the screen size of the services).
+    // Overrides the pixel size (0: the screen size of the services); set while a frame is drawn.
     static void SetViewportOverride(int w, int h);
+    // The output size in pixels: the override, else the services' screen size.
+    static int ScreenWidth();
+    static int ScreenHeight();
 
 private:
     static std::vector<Camera*>& list();
