@@ -110,7 +110,7 @@ TARVO_REGISTER(RegisterImage) {
         .Base<Graphic>()
         .Doc("UI picture: sprite (or flat colour), simple / 9-sliced / filled.")
         .Field("sprite", &Image::sprite)
-        .Field("type", &Image::type)
+        .Field("imageType", &Image::type)
         .Field("fillMethod", &Image::fillMethod)
         .Field("fillOrigin", &Image::fillOrigin)
         .Field("fillAmount", &Image::fillAmount)

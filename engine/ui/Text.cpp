@@ -1,5 +1,6 @@
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/reflect/Register.h"
@@ -8,14 +9,14 @@
 namespace eng {
 
 namespace {
-// Rasterising scale for a label drawn at `pixelScale` on a canvas of `canvasScale`: shrunk labels (a
-// panel popping in) reuse the canvas-scale layout; enlarged ones step in quarter octaves.
+// Rasterising scale for a label drawn at `pixelScale` on a canvas of `canvasScale`: scaled labels step
+// in quarter octaves (between a quarter and four times), so a scale animation lays out a few sizes only.
 float RasterScale(float pixelScale, float canvasScale) {
     if (canvasScale <= 0) canvasScale = 1;
     float extra = pixelScale / canvasScale;
-    if (extra <= 1.01f) return canvasScale;
-    float q = std::round(std::log2(extra) * 4) / 4;
-    return canvasScale * std::exp2(std::min(q, 2.0f));
+    if (extra > 0.99f && extra < 1.01f) return canvasScale;
+    float q = std::round(std::log2(std::max(extra, 1e-3f)) * 4) / 4;
+    return canvasScale * std::exp2(std::clamp(q, -2.0f, 2.0f));
 }
 }  // namespace
 
