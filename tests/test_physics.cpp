@@ -244,7 +244,7 @@ TEST_F(PhysicsTest, CallbacksMayDestroyAndDeactivateSafely) {
         void OnTriggerStay2D(Collider2D*) override { ++*n; }
         void OnTriggerExit2D(Collider2D*) override { ++*n; }
     };
-    std::vector<GameObject*> boxes;
+    std::vector<Ref<GameObject>> boxes;
     for (int i = 0; i < 4; ++i) {
         GameObject* b = Make("Box" + std::to_string(i), {-3.0f + 2 * i, 0}, Kind::Dynamic);
         b->GetComponent<Rigidbody2D>()->SetGravityScale(0);
@@ -260,7 +260,8 @@ TEST_F(PhysicsTest, CallbacksMayDestroyAndDeactivateSafely) {
     };
     Frames(5);
     EXPECT_EQ(zoneRec->tEnter, 4);
-    EXPECT_FALSE(Ref<GameObject>(boxes[0]));
+    EXPECT_FALSE(boxes[0]);
+    EXPECT_FALSE(boxes[2]);
     // Box0 is gone and Box1 inactive before their turn; Box2 dies at the end of the frame after hearing
     // its enter; Box3 moved away and hears its enter, then its exit.
     EXPECT_EQ(heardByBoxes, 3);

@@ -468,6 +468,7 @@ void PhysicsWorld2D::ColliderEnabled(Collider2D* c) {
         auto* cs = new ColliderState;
         cs->c = c;
         cs->seq = nextSeq_++;
+        cs->isCircle = dynamic_cast<CircleCollider2D*>(c) != nullptr;
         c->state_ = cs;
         colliders_.push_back(cs);
         ++states_;
@@ -547,9 +548,9 @@ void PhysicsWorld2D::ComputeLocalShape(ColliderState* cs, ColliderState& out) co
     Vec3 bs = bo->transform()->lossyScale();
     out.center = {p.x * bs.x, p.y * bs.y};
     out.angle = go == bo ? 0.0f : ZAngle(rel);
-    if (auto* circle = dynamic_cast<CircleCollider2D*>(c)) {
+    if (cs->isCircle) {
         out.circle = true;
-        out.radius = std::max(kMinExtent, std::fabs(circle->radius_) * std::max(std::fabs(lossy.x), std::fabs(lossy.y)));
+        out.radius = std::max(kMinExtent, std::fabs(static_cast<CircleCollider2D*>(c)->radius_) * std::max(std::fabs(lossy.x), std::fabs(lossy.y)));
         out.half = {};
     } else {
         auto* box = static_cast<BoxCollider2D*>(c);
@@ -634,6 +635,7 @@ void PhysicsWorld2D::OnFixedStep(double dt) {
         }
         probe.c = cs->c;
         probe.body = cs->body;
+        probe.isCircle = cs->isCircle;
         ComputeLocalShape(&probe, probe);
         if (cs->dirty || probe.center.x != cs->center.x || probe.center.y != cs->center.y || probe.half.x != cs->half.x ||
             probe.half.y != cs->half.y || probe.radius != cs->radius || probe.angle != cs->angle) {
@@ -662,6 +664,8 @@ void PhysicsWorld2D::OnFixedStep(double dt) {
 
     // New overlaps of moved, retyped or rebuilt bodies take part in this step's contact update.
     const_cast<b2ContactManager&>(world_->GetContactManager()).FindNewContacts();
+    cur_.clear();
+    CollectStaticOverlaps();
     world_->Step(h, kVelocityIterations, kPositionIterations);
 
     for (BodyState* b : bodies_) {
@@ -721,7 +725,6 @@ void PhysicsWorld2D::OnFixedStep(double dt) {
 }
 
 void PhysicsWorld2D::CollectPairs() {
-    cur_.clear();
     for (b2Contact* c = world_->GetContactList(); c; c = c->GetNext()) {
         if (!c->IsTouching()) continue;
         b2Fixture* fa = c->GetFixtureA();
@@ -747,7 +750,13 @@ void PhysicsWorld2D::CollectPairs() {
         p.relVel = p.b->body->preStepVel - p.a->body->preStepVel;
         cur_.push_back(p);
     }
-    // Box2D pairs no two non-dynamic bodies: overlaps of triggers among them are found here.
+    std::sort(cur_.begin(), cur_.end(), PairLess);
+    cur_.erase(std::unique(cur_.begin(), cur_.end(), PairSame), cur_.end());
+}
+
+void PhysicsWorld2D::CollectStaticOverlaps() {
+    // Box2D pairs no two non-dynamic bodies: overlaps of triggers among them are found here, at the
+    // moment Box2D updates its own contacts (the start of the step).
     const b2BroadPhase& bp = world_->GetContactManager().m_broadPhase;
     for (ColliderState* cs : colliders_) {
         if (!cs->fixture || !cs->c->isTrigger_) continue;
@@ -770,8 +779,6 @@ void PhysicsWorld2D::CollectPairs() {
         });
         bp.Query(&cb, box);
     }
-    std::sort(cur_.begin(), cur_.end(), PairLess);
-    cur_.erase(std::unique(cur_.begin(), cur_.end(), PairSame), cur_.end());
 }
 
 void PhysicsWorld2D::Purge(ColliderState* cs) {

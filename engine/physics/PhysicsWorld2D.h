@@ -52,6 +52,7 @@ struct ColliderState {
     b2Fixture* fixture = nullptr;
     GameObject* parentSeen = nullptr;
     bool dirty = true;
+    bool isCircle = false;  // the collider's kind, fixed
     // Shape in body coordinates, as built.
     bool circle = false;
     Vec2 center, half;
@@ -143,6 +144,7 @@ private:
     bool SyncPose(BodyState* b);
     void WriteBack(BodyState* b);
     void Purge(ColliderState* cs);
+    void CollectStaticOverlaps();
     void CollectPairs();
     void Deliver(const Event& e);
     void DeliverSide(const Event& e, bool toB);
