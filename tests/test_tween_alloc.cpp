@@ -13,12 +13,14 @@ bool g_counting = false;
 long g_allocs = 0;
 }  // namespace
 
-// Weak, so that another counting allocator in the test binary wins without a clash.
+// Weak, so that another replacement in the test binary wins without a clash. Delete matches new.
 __attribute__((weak)) void* operator new(std::size_t n) {
     if (g_counting) ++g_allocs;
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
+__attribute__((weak)) void operator delete(void* p) noexcept { std::free(p); }
+__attribute__((weak)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
