@@ -13,6 +13,7 @@ bool g_counting = false;
 long g_allocs = 0;
 }  // namespace
 
+#ifndef __SANITIZE_ADDRESS__  // the sanitizer brings its own allocator
 // Weak, so that another replacement in the test binary wins without a clash. Delete matches new.
 __attribute__((weak)) void* operator new(std::size_t n) {
     if (g_counting) ++g_allocs;
@@ -21,12 +22,16 @@ __attribute__((weak)) void* operator new(std::size_t n) {
 }
 __attribute__((weak)) void operator delete(void* p) noexcept { std::free(p); }
 __attribute__((weak)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#endif
 
 namespace {
 
 using namespace eng;
 
 TEST(TweenAlloc, SteadyStateFramesDoNotAllocate) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "allocations are not counted under the address sanitizer";
+#endif
     World w;
     int steps = 0;
     float value = 0;

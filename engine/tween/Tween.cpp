@@ -163,7 +163,7 @@ public:
 
     void Startup(TweenRec& r) {
         r.started = true;
-        Transform* tf = TransformOf(r);
+        Transform* tf = r.kind == Kind::Value ? nullptr : TransformOf(r);
         Vec3 cur;
         switch (r.kind) {
             case Kind::Move:
