@@ -119,6 +119,7 @@ int RunTarvo(int argc, char** argv) {
         return problems ? 1 : 0;
     }
 
+    Log::ResetCounts();
     Prefs::Open(dataDir + "/prefs.db");
     if (cl.dumpPrefs) {
         std::cout << Prefs::DumpJson() << "\n";
@@ -147,7 +148,6 @@ int RunTarvo(int argc, char** argv) {
     {
         World w;
         Input::Reset();
-        Log::ResetCounts();
         if (!cl.headless && hooks.windowOpen && !hooks.windowOpen(s.screenWidth, s.screenHeight)) {
             std::cerr << "tarvo: cannot open a window (no display?); use --headless\n";
             return 1;
