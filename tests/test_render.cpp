@@ -15,6 +15,8 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/ScreenToWorld.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/platform/Services.h"
 #include "engine/render/Animation.h"
 #include "engine/render/Camera.h"
@@ -145,6 +147,12 @@ TEST_F(RenderTest, ScreenWorldRoundTripWithSizeAndRotation) {
     EXPECT_NEAR(cam->ScreenAngleAround({2, 3, 0}, {960, 500}), 90, 1e-3f);
     EXPECT_NEAR(cam->ScreenAngleAround({2, 3, 0}, {900, 540}), 180, 1e-3f);
     EXPECT_EQ(Camera::main(), cam);
+    // Stage input converts through the main camera.
+    Vec3 viaStage = ScreenToWorldPoint({100, 200, 10});
+    Vec3 direct = cam->ScreenToWorldPoint({100, 200, 10});
+    EXPECT_NEAR(viaStage.x, direct.x, 1e-4f);
+    EXPECT_NEAR(viaStage.y, direct.y, 1e-4f);
+    EXPECT_NEAR(WorldToScreenPoint({2, 3, 0}).x, 960, 1e-3f);
 }
 
 TEST_F(RenderTest, SortingLayerOrderAndGroups) {
@@ -381,6 +389,10 @@ TEST_F(RenderTest, TileMapParsesRowsAndMergesSolidRuns) {
     for (auto& r : runs) got.emplace_back(r.x, r.y, r.length);
     std::vector<std::tuple<int, int, int>> want{{0, 0, 1}, {2, 0, 1}, {0, 1, 5}, {2, 2, 2}};
     EXPECT_EQ(got, want);
+    // One box collider per run; a point inside a solid cell hits it, an empty cell does not.
+    EXPECT_EQ(map->BuildColliders(), 4);
+    EXPECT_NE(Physics2D::OverlapPoint({2.5f, 1.5f}), nullptr);
+    EXPECT_EQ(Physics2D::OverlapPoint({1.5f, 0.5f}), nullptr);
     // A tile map draws its tiles with its tint.
     MakeCamera(1.5f);
     SolidSprite("t/a", 255, 255, 255);

@@ -3,62 +3,15 @@
 #include <SDL2/SDL.h>
 
 #include "engine/core/Log.h"
+#include "engine/input/GameController.h"
 #include "engine/input/Input.h"
 #include "engine/platform/AppEvents.h"
-#include "engine/platform/Gamepad.h"
 #include "engine/platform/Services.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Renderer.h"
 
 namespace eng {
 namespace {
-
-int PadIndex(SDL_JoystickID which) {
-    // Pads are numbered by their instance id among the open controllers.
-    static SDL_JoystickID ids[Gamepads::kMaxPads] = {-1, -1, -1, -1};
-    for (int i = 0; i < Gamepads::kMaxPads; ++i)
-        if (ids[i] == which) return i;
-    for (int i = 0; i < Gamepads::kMaxPads; ++i)
-        if (ids[i] == -1 || !Gamepads::connected(i)) {
-            ids[i] = which;
-            return i;
-        }
-    return -1;
-}
-
-PadButton MapButton(uint8_t b) {
-    switch (b) {
-        case SDL_CONTROLLER_BUTTON_A: return PadButton::A;
-        case SDL_CONTROLLER_BUTTON_B: return PadButton::B;
-        case SDL_CONTROLLER_BUTTON_X: return PadButton::X;
-        case SDL_CONTROLLER_BUTTON_Y: return PadButton::Y;
-        case SDL_CONTROLLER_BUTTON_BACK: return PadButton::Back;
-        case SDL_CONTROLLER_BUTTON_GUIDE: return PadButton::Guide;
-        case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
-        case SDL_CONTROLLER_BUTTON_LEFTSTICK: return PadButton::LeftStick;
-        case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return PadButton::RightStick;
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return PadButton::LeftShoulder;
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return PadButton::RightShoulder;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::DpadUp;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::DpadDown;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::DpadLeft;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::DpadRight;
-        default: return PadButton::Count;
-    }
-}
-
-// Keys a controller button stands for.
-Key PadKey(PadButton b) {
-    switch (b) {
-        case PadButton::DpadLeft: return Key::Left;
-        case PadButton::DpadRight: return Key::Right;
-        case PadButton::DpadUp: return Key::Up;
-        case PadButton::DpadDown: return Key::Down;
-        case PadButton::A: return Key::Space;
-        case PadButton::B: case PadButton::Back: case PadButton::Start: return Key::Escape;
-        default: return Key::None;
-    }
-}
 
 }  // namespace
 
@@ -145,7 +98,6 @@ bool SdlWindow::PumpEvents() {
     if (!window_) return false;
     AppEvents& app = AppEvents::Get();
     app.BeginFrame();
-    Gamepads::EndFrame();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -223,43 +175,21 @@ bool SdlWindow::PumpEvents() {
                 break;
             }
             case SDL_CONTROLLERDEVICEADDED:
-                if (SDL_GameController* gc = SDL_GameControllerOpen(e.cdevice.which)) {
-                    int pad = PadIndex(SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(gc)));
-                    if (pad >= 0) Gamepads::SetConnected(pad, true);
-                }
+                if (SDL_GameController* gc = SDL_GameControllerOpen(e.cdevice.which))
+                    GameController::Connect(SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(gc)));
                 break;
-            case SDL_CONTROLLERDEVICEREMOVED: {
-                int pad = PadIndex(e.cdevice.which);
-                if (pad >= 0) Gamepads::SetConnected(pad, false);
+            case SDL_CONTROLLERDEVICEREMOVED:
+                GameController::Disconnect(e.cdevice.which);
                 if (SDL_GameController* gc = SDL_GameControllerFromInstanceID(e.cdevice.which)) SDL_GameControllerClose(gc);
                 break;
-            }
             case SDL_CONTROLLERBUTTONDOWN:
-            case SDL_CONTROLLERBUTTONUP: {
-                int pad = PadIndex(e.cbutton.which);
-                PadButton b = MapButton(e.cbutton.button);
-                if (pad < 0 || b == PadButton::Count) break;
-                bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
-                Gamepads::FeedButton(pad, b, down);
-                if (Key k = PadKey(b); k != Key::None) Input::SetKey(k, down);
+            case SDL_CONTROLLERBUTTONUP:
+                if (e.cbutton.button < uint8_t(PadButton::Count))
+                    GameController::SetButton(e.cbutton.which, PadButton(e.cbutton.button), e.type == SDL_CONTROLLERBUTTONDOWN);
                 break;
-            }
-            case SDL_CONTROLLERAXISMOTION: {
-                int pad = PadIndex(e.caxis.which);
-                if (pad < 0 || e.caxis.axis >= int(PadAxis::Count)) break;
-                float v = e.caxis.value / 32767.0f;
-                Gamepads::FeedAxis(pad, PadAxis(e.caxis.axis), v);
-                if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
-                    bool l = v < -0.5f, r = v > 0.5f;
-                    if (l != stickLeft_[pad]) Input::SetKey(Key::Left, stickLeft_[pad] = l);
-                    if (r != stickRight_[pad]) Input::SetKey(Key::Right, stickRight_[pad] = r);
-                } else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
-                    bool u = v < -0.5f, d = v > 0.5f;
-                    if (u != stickUp_[pad]) Input::SetKey(Key::Up, stickUp_[pad] = u);
-                    if (d != stickDown_[pad]) Input::SetKey(Key::Down, stickDown_[pad] = d);
-                }
+            case SDL_CONTROLLERAXISMOTION:
+                if (e.caxis.axis < int(PadAxis::Count)) GameController::SetAxisRaw(e.caxis.which, PadAxis(e.caxis.axis), e.caxis.value);
                 break;
-            }
             default:
                 break;
         }

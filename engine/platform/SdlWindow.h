@@ -1,7 +1,8 @@
 #pragma once
 // The SDL2 front end: a resizable landscape window (HiDPI aware; F11 or Alt+Enter toggles fullscreen,
 // F3 the debug overlay), its events fed to Input (keys by SDL key name, the mouse as Input::kMouse,
-// fingers as pointers 0..9 in output pixels), AppEvents and Gamepads, and the frame drawn by Renderer.
+// fingers as pointers 0..9 in output pixels), AppEvents and GameController, and the frame drawn by
+// Renderer.
 // Screen sizes are output pixels (the renderer's, which on HiDPI displays exceed window points).
 #include <cstdint>
 #include <memory>
@@ -46,7 +47,6 @@ private:
     float pointScaleX_ = 1, pointScaleY_ = 1;  // output pixels per window point
     int64_t fingers_[10];
     bool fingerUsed_[10] = {};
-    bool stickLeft_[4] = {}, stickRight_[4] = {}, stickUp_[4] = {}, stickDown_[4] = {};
 };
 
 }  // namespace eng

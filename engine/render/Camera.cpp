@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/input/ScreenToWorld.h"
 #include "engine/platform/Services.h"
 #include "engine/reflect/Register.h"
 
@@ -19,6 +20,16 @@ std::vector<Camera*>& Camera::list() {
 void Camera::OnEnable() {
     auto& l = list();
     if (std::find(l.begin(), l.end(), this) == l.end()) l.push_back(this);
+    // Stage input converts through the main camera (the default view while there is none).
+    StageView& v = StageView::Get();
+    v.screenToWorld = [](Vec3 s) {
+        Camera* c = Camera::main();
+        return c ? c->ScreenToWorldPoint(s) : DefaultScreenToWorld(s);
+    };
+    v.worldToScreen = [](Vec3 w) {
+        Camera* c = Camera::main();
+        return c ? c->WorldToScreenPoint(w) : DefaultWorldToScreen(w);
+    };
 }
 
 void Camera::OnDisable() {

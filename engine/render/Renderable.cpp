@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Renderer.h"
 
 namespace eng {
 namespace {
@@ -102,10 +102,12 @@ void Renderable::WorldPose(Vec3& pos, float& rotZ, Vec2& scale) const {
     const Transform* t = transform();
     Vec3 s = t->lossyScale();
     scale = {s.x, s.y};
-    const auto& hook = Renderer::poseHook();
-    if (hook && hook(gameObject(), pos, rotZ)) return;
     pos = t->position();
     rotZ = t->eulerAngles().z;
+    // Bodies are drawn between their last two physics steps.
+    Vec2 off = Physics2D::DrawOffset(t, Physics2D::interpolationAlpha());
+    pos.x += off.x;
+    pos.y += off.y;
 }
 
 }  // namespace eng

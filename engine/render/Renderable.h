@@ -68,7 +68,7 @@ public:
 protected:
     // Fills the sort fields of a quad for this drawable (layer, order, sorting group).
     void SortKey(WorldQuad& q);
-    // World pose of the object (the pose hook may give an interpolated one).
+    // World pose of the object; a physics body's objects are drawn at its interpolated position.
     void WorldPose(Vec3& pos, float& rotZ, Vec2& scale) const;
 
 private:

@@ -10,6 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Font.h"
 #include "engine/render/RenderDevice.h"
@@ -20,7 +21,7 @@ namespace {
 struct State {
     RenderStats stats;
     std::multimap<int, std::function<void(RenderDevice&)>> overlays;
-    Renderer::PoseHook pose;
+    std::vector<PhysicsDebugShape> shapes;
     std::vector<std::function<void(DebugDraw&)>> debugDrawers;
     bool debug = false;
     std::vector<WorldQuad> quads;
@@ -100,6 +101,21 @@ void Renderer::DrawFrame(RenderDevice& dev) {
         worldQuads = int(q.size());
         if (s.debug) {
             DebugDraw dd(dev, view);
+            s.shapes.clear();
+            Physics2D::DebugShapes(s.shapes);
+            for (const PhysicsDebugShape& sh : s.shapes) {
+                Color c = sh.isTrigger ? Color{1, 0.85f, 0, 1}
+                          : sh.bodyType == RigidbodyType2D::Dynamic ? Color{0.2f, 0.6f, 1, 1}
+                                                                    : Color{0.2f, 1, 0.3f, 1};
+                if (sh.kind == PhysicsDebugShape::Kind::Box)
+                    for (int i = 0; i < 4; ++i) dd.Line(sh.corners[i], sh.corners[(i + 1) % 4], c);
+                else if (sh.kind == PhysicsDebugShape::Kind::Circle)
+                    dd.Circle(sh.center, sh.radius, c);
+                else {
+                    dd.Point(sh.center, {1, 0.2f, 0.2f, 1});
+                    dd.Line(sh.center, sh.center + sh.normal * 0.3f, {1, 0.2f, 0.2f, 1});
+                }
+            }
             for (auto& d : s.debugDrawers) d(dd);
         }
     }
@@ -118,8 +134,6 @@ const RenderStats& Renderer::lastStats() { return st().stats; }
 
 void Renderer::AddOverlayPass(int order, std::function<void(RenderDevice&)> pass) { st().overlays.emplace(order, std::move(pass)); }
 
-void Renderer::SetPoseHook(PoseHook hook) { st().pose = std::move(hook); }
-const Renderer::PoseHook& Renderer::poseHook() { return st().pose; }
 
 void Renderer::AddDebugDrawer(std::function<void(DebugDraw&)> drawer) { st().debugDrawers.push_back(std::move(drawer)); }
 void Renderer::SetDebugOverlay(bool on) { st().debug = on; }

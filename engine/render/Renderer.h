@@ -42,12 +42,7 @@ public:
     // Overlay passes run after the world in ascending order (the UI registers one).
     static void AddOverlayPass(int order, std::function<void(RenderDevice&)> pass);
 
-    // Interpolated pose of an object with a body (physics sets it); false: draw the transform.
-    using PoseHook = std::function<bool(const GameObject*, Vec3& position, float& rotationZ)>;
-    static void SetPoseHook(PoseHook hook);
-    static const PoseHook& poseHook();
-
-    // Debug overlay (F3 in a window): extra world drawings, e.g. colliders and contacts.
+    // Debug overlay (F3 in a window): collider outlines and contacts of the physics, plus extra drawers.
     static void AddDebugDrawer(std::function<void(DebugDraw&)> drawer);
     static void SetDebugOverlay(bool on);
     static bool debugOverlay();

@@ -1,11 +1,10 @@
 #include "engine/render/TileMap.h"
 
 #include <cmath>
-#include <nlohmann/json.hpp>
 
-#include "engine/assets/LoadContext.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/reflect/Register.h"
 #include "engine/render/Sprites.h"
 
@@ -105,12 +104,6 @@ std::vector<TileMap::Run> TileMap::SolidRuns() const {
 }
 
 int TileMap::BuildColliders() {
-    const TypeInfo* box = TypeRegistry::Get().Find("BoxCollider2D");
-    if (!box || !box->create) {
-        Log::Error("TileMap on " + gameObject()->Path() + ": no BoxCollider2D type; tile colliders need the physics module");
-        return 0;
-    }
-    const FieldInfo* sizeField = box->FindField("size");
     if (Transform* old = transform()->Find("TileColliders")) W().Destroy(old->gameObject());
     GameObject* holder = W().CreateObject("TileColliders", transform());
     holder->SetActive(false);  // colliders get their sizes before they wake
@@ -120,11 +113,7 @@ int TileMap::BuildColliders() {
         GameObject* g = W().CreateObject("Run" + std::to_string(made), holder->transform());
         g->SetLayer(gameObject()->layer());
         g->transform()->SetLocalPosition({(r.x + r.length * 0.5f) * cellSize.x, (r.y + 0.5f) * cellSize.y, 0});
-        Component* c = g->AddComponent(*box);
-        if (c && sizeField) {
-            LoadContext ctx("TileMap");
-            sizeField->read(c, nlohmann::json::array({r.length * cellSize.x, cellSize.y}), ctx);
-        }
+        g->AddComponent<BoxCollider2D>()->SetSize({r.length * cellSize.x, cellSize.y});
         ++made;
     }
     holder->SetActive(true);

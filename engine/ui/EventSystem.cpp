@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/input/Input.h"
+#include "engine/input/ScreenToWorld.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UIWalk.h"
 
@@ -49,6 +50,7 @@ void UIEventSystem::Ensure() {
     s.world_ = &w;
     s.lastFrame_ = w.frameCount();
     w.AddSystem(&s);
+    StageView::Get().pointerOverUI = [](int id) { return UIEventSystem::Get().PointerOverUI(id); };
 }
 
 void UIEventSystem::Reset() {
@@ -88,16 +90,20 @@ GameObject* UIEventSystem::Hit(Vec2 screen, bool& ui) const {
 }
 
 bool UIEventSystem::PointerOverUI(int id) const {
+    const PointerState* known = nullptr;
     for (auto& p : pointers_)
-        if (p.id == id) return (p.down && p.pressOnUI) || p.overUI;
-    // Not seen yet this run: test where it is now.
+        if (p.id == id) known = &p;
+    if (known && known->down && known->pressOnUI) return true;
+    // Stage input may ask before this frame's events reached the UI: test the latest position.
+    const auto& ev = Input::events();
+    for (size_t i = ev.size(); i-- > 0;)
+        if (ev[i].id == id) return RaycastUI(ev[i].position) != nullptr;
+    if (known) return known->overUI;
     if (id == Input::kMouse) return RaycastUI(Input::mousePosition()) != nullptr;
     for (int i = 0; i < Input::touchCount(); ++i)
         if (Input::GetTouch(i).fingerId == id) return RaycastUI(Input::GetTouch(i).position) != nullptr;
     return false;
 }
-
-bool PointerOverUI(int pointerId) { return UIEventSystem::Get().PointerOverUI(pointerId); }
 
 void UIEventSystem::SetHover(PointerState& p, GameObject* hit, const PointerEventData& d) {
     std::vector<GameObject*> now;

@@ -81,6 +81,7 @@ public:
     // The topmost raycast-target UI object under a screen point, or nullptr.
     GameObject* RaycastUI(Vec2 screen) const;
     // True while the pointer is over UI, or while its press began on UI (until it is released).
+    // Installed as StageView::pointerOverUI (engine/input/ScreenToWorld.h) for stage input.
     bool PointerOverUI(int pointerId) const;
 
     // Objects hit in the world when no UI is under a pointer (colliders); they get the same events.
@@ -111,8 +112,5 @@ private:
     std::vector<PointerState> pointers_;
     std::function<GameObject*(Vec2)> worldRaycaster_;
 };
-
-// Shorthand for stage input: true when the pointer is on UI (so the stage should ignore it).
-bool PointerOverUI(int pointerId);
 
 }  // namespace eng
