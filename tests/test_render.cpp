@@ -315,7 +315,9 @@ TEST(RichText, ParsesTagsNestingAndLeavesBadTagsAsText) {
         for (size_t i = 0; i < runs.size(); ++i) {
             EXPECT_EQ(runs[i].text, c.out[i].text) << c.in;
             EXPECT_EQ(runs[i].hasColor, c.out[i].hasColor) << c.in;
-            if (c.out[i].hasColor) EXPECT_TRUE(runs[i].color.Approximately(c.out[i].color)) << c.in;
+            if (c.out[i].hasColor) {
+                EXPECT_TRUE(runs[i].color.Approximately(c.out[i].color)) << c.in;
+            }
             EXPECT_EQ(runs[i].size, c.out[i].size) << c.in;
         }
     }
