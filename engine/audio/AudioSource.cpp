@@ -32,7 +32,7 @@ bool AudioSource::LoadClip(const std::string& resourceName) {
 void AudioSource::Play() {
     ReleaseVoice();
     if (!clipName.empty() && (!clip_ || clip_->name() != clipName)) clip_ = AudioClip::Load(clipName);
-    pos_ = 0;
+    pos_ = basePos_ = 0;
     anchorFrame_ = FrameNow();
     appliedPitch_ = ClampPitch(pitch);
     playing_ = clip_ && clip_->length() > 0;
@@ -47,7 +47,7 @@ void AudioSource::Play() {
 
 void AudioSource::Stop() {
     playing_ = false;
-    pos_ = 0;
+    pos_ = basePos_ = 0;
     ReleaseVoice();
 }
 
@@ -56,24 +56,39 @@ void AudioSource::ReleaseVoice() const {
     voice_ = -1;
 }
 
-// Brings the play position up to the current frame; the pitch in force since the last call applies.
+// Brings the play position up to the current frame. The position is measured from the last pitch
+// change (or loop wrap), so it does not drift with the number of queries; it ends within a
+// microsecond of the clip's end.
 void AudioSource::Advance() const {
+    constexpr double kEps = 1e-6;
     uint64_t now = FrameNow();
-    if (playing_ && now > anchorFrame_) {
-        pos_ += double(now - anchorFrame_) * FrameSeconds() * appliedPitch_;
-        double len = clip_->length();
-        if (pos_ >= len) {
-            if (loop) {
-                pos_ = std::fmod(pos_, len);
-            } else {
-                playing_ = false;
-                pos_ = 0;
-                ReleaseVoice();
-            }
-        }
+    float p = ClampPitch(pitch);
+    if (!playing_) {
+        anchorFrame_ = now;
+        appliedPitch_ = p;
+        return;
     }
-    anchorFrame_ = now;
-    appliedPitch_ = ClampPitch(pitch);
+    double pos = basePos_ + double(now - anchorFrame_) * FrameSeconds() * appliedPitch_;
+    double len = clip_->length();
+    if (pos >= len - kEps) {
+        if (!loop) {
+            playing_ = false;
+            pos_ = basePos_ = 0;
+            anchorFrame_ = now;
+            appliedPitch_ = p;
+            ReleaseVoice();
+            return;
+        }
+        pos = std::fmod(pos + kEps, len);
+        basePos_ = pos;
+        anchorFrame_ = now;
+    }
+    pos_ = pos;
+    if (p != appliedPitch_) {
+        basePos_ = pos;
+        anchorFrame_ = now;
+        appliedPitch_ = p;
+    }
 }
 
 bool AudioSource::isPlaying() const {

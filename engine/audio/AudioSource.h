@@ -49,6 +49,7 @@ private:
     std::shared_ptr<AudioClip> clip_;
     mutable bool playing_ = false;
     mutable double pos_ = 0;
+    mutable double basePos_ = 0;
     mutable uint64_t anchorFrame_ = 0;
     mutable float appliedPitch_ = 1;
     mutable int voice_ = -1;
