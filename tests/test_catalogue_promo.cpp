@@ -25,7 +25,7 @@ struct LogCapture {
     ~LogCapture() { Log::SetSink({}); }
 };
 
-class CatalogueTest : public ::testing::Test {
+class PromoCatalogueTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Services::Get().Reset(true);
@@ -58,7 +58,7 @@ const std::set<int> kTitles = {2, 3, 5, 7, 10, 11, 12, 13, 14, 15, 16, 17, 20, 2
 
 }  // namespace
 
-TEST_F(CatalogueTest, TheShippedCatalogueHoldsThirtyTitlesAndTheAppleExtra) {
+TEST_F(PromoCatalogueTest, TheShippedCatalogueHoldsThirtyTitlesAndTheAppleExtra) {
     Main* m = MakeMain();
     ASSERT_EQ(m->veskGameDataList.size(), 30u);
     EXPECT_EQ(Titles(m), kTitles);
@@ -66,7 +66,9 @@ TEST_F(CatalogueTest, TheShippedCatalogueHoldsThirtyTitlesAndTheAppleExtra) {
         EXPECT_FALSE(d.iconName.empty()) << int(d.gameType);
         EXPECT_TRUE(d.imagePath.empty());
         for (const std::string* u : {&d.androidUrl, &d.android_TAP_URL, &d.android_3839_URL, &d.android_COOL_URL, &d.android_4399_URL})
-            if (!u->empty()) EXPECT_TRUE(UrlOpener::IsOpenable(*u)) << *u;
+            if (!u->empty()) {
+                EXPECT_TRUE(UrlOpener::IsOpenable(*u)) << *u;
+            }
     }
     const VeskGameData* own = m->GetVeskGameData(EGameType::Title17);
     ASSERT_TRUE(own);
@@ -90,7 +92,7 @@ TEST_F(CatalogueTest, TheShippedCatalogueHoldsThirtyTitlesAndTheAppleExtra) {
     EXPECT_EQ(apple->GetVeskGameData(EGameType::Title6), &apple->veskGameDataList.back());
 }
 
-TEST_F(CatalogueTest, CurrentRecordIsCached) {
+TEST_F(PromoCatalogueTest, CurrentRecordIsCached) {
     Main* m = MakeMain();
     const VeskGameData* cur = m->GetCurVeskGameData();
     ASSERT_TRUE(cur);
@@ -101,7 +103,7 @@ TEST_F(CatalogueTest, CurrentRecordIsCached) {
     EXPECT_EQ(m->curGameData, nullptr);
 }
 
-TEST_F(CatalogueTest, RandomRecordIsNeverThisTitleAndReachesEveryOther) {
+TEST_F(PromoCatalogueTest, RandomRecordIsNeverThisTitleAndReachesEveryOther) {
     Main* m = MakeMain();
     std::set<int> seen;
     for (int i = 0; i < 2000; ++i) {
@@ -121,16 +123,18 @@ TEST_F(CatalogueTest, RandomRecordIsNeverThisTitleAndReachesEveryOther) {
     } cases[] = {{"only this title", {EGameType::Title17}}, {"this title twice", {EGameType::Title17, EGameType::Title17}}, {"empty", {}}};
     for (auto& c : cases) {
         m->veskGameDataList.clear();
-        for (EGameType t : c.titles) m->veskGameDataList.push_back(VeskGameData{t});
+        for (EGameType t : c.titles) m->veskGameDataList.emplace_back().gameType = t;
         LogCapture log;
         EXPECT_EQ(m->GetRandomVeskGameData(), nullptr) << c.what;
         EXPECT_EQ(log.errors.size(), 1u) << c.what;
     }
-    m->veskGameDataList = {VeskGameData{EGameType::Title17}, VeskGameData{EGameType::Title3}};
+    m->veskGameDataList.clear();
+    m->veskGameDataList.emplace_back().gameType = EGameType::Title17;
+    m->veskGameDataList.emplace_back().gameType = EGameType::Title3;
     EXPECT_EQ(m->GetRandomVeskGameData(), &m->veskGameDataList[1]);
 }
 
-TEST_F(CatalogueTest, RandomAdTitleComesFromTheAdList) {
+TEST_F(PromoCatalogueTest, RandomAdTitleComesFromTheAdList) {
     Main* m = MakeMain();
     struct Case {
         std::vector<EGameType> list;
@@ -150,7 +154,7 @@ TEST_F(CatalogueTest, RandomAdTitleComesFromTheAdList) {
     }
 }
 
-TEST_F(CatalogueTest, NamesFollowTheCurrentLanguage) {
+TEST_F(PromoCatalogueTest, NamesFollowTheCurrentLanguage) {
     Main* m = MakeMain();
     const VeskGameData* noEnglish = nullptr;
     for (auto& d : m->veskGameDataList)
@@ -173,7 +177,7 @@ TEST_F(CatalogueTest, NamesFollowTheCurrentLanguage) {
     EXPECT_NE(own->name, own->nameEn);
 }
 
-TEST_F(CatalogueTest, CreateRecordMapsItsArgumentsAndNamesThisTitleInTheEditor) {
+TEST_F(PromoCatalogueTest, CreateRecordMapsItsArgumentsAndNamesThisTitleInTheEditor) {
     Main* m = MakeMain();
     VeskGameData d = m->CreateVeskGameData("名", "介绍", "Name", "Intro", "123", "gp", "tap", "cool", "kb", "4399", "icon",
                                            EGameType::Title3, "com.x.y");
@@ -210,7 +214,7 @@ TEST_F(CatalogueTest, CreateRecordMapsItsArgumentsAndNamesThisTitleInTheEditor) 
     }
 }
 
-TEST(CatalogueFile, ProblemsRefuseTheWholeFile) {
+TEST(PromoCatalogueFile, ProblemsRefuseTheWholeFile) {
     auto row = [](const std::string& extra) {
         return R"({"gameType": 17, "name": "A", "iconName": "icon_a", "packageName": "com.a.b")" + extra + "}";
     };
@@ -254,7 +258,7 @@ TEST(CatalogueFile, ProblemsRefuseTheWholeFile) {
     }
 }
 
-TEST_F(CatalogueTest, ABrokenFileLeavesAnEmptyCatalogueAndSaysWhy) {
+TEST_F(PromoCatalogueTest, ABrokenFileLeavesAnEmptyCatalogueAndSaysWhy) {
     testsupport::TempDir dir;
     testsupport::WriteFile(dir.File("Config/VeskGames.json"), R"({"games": [{"gameType": 17, "iconName": "x"}]})");
     Resources::SetRoot(dir.path());
