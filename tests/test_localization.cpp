@@ -139,7 +139,10 @@ TEST_F(LocTest, ALaterStartReadsTheStoredChoiceNotTheDevice) {
         l = Make();
         EXPECT_EQ(l->curLanguage, c.lang) << c.stored;
         EXPECT_GE(l->curLanguageDic.size(), c.minKeys) << c.stored;
-        if (c.minKeys == 0) EXPECT_EQ(l->GetString("gamename"), "") << c.stored;
+        if (c.minKeys == 0) {
+            EXPECT_TRUE(l->curLanguageDic.empty()) << c.stored;
+            EXPECT_EQ(l->GetString("gamename"), "") << c.stored;
+        }
         EXPECT_EQ(Prefs::GetString("systemLanguage"), c.stored) << "not rewritten";
     }
 }
