@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/EventManager.h"
 #include "foundation/Localization.h"
+#include "foundation/LocalizationMeshText.h"
 #include "foundation/Util.h"
 #include "shell/Main.h"
 
@@ -316,4 +317,70 @@ TEST_F(LocTest, LocalizationTextSetsItsLabelOnceWhenItStarts) {
     l->SetLanguage(SystemLanguage::Chinese);
     w.Frame();
     EXPECT_EQ(label->text, RawValue("Language/English", "gamename")) << "not refreshed by a language change";
+}
+
+namespace {
+struct FakeMesh : Component {
+    std::string text;
+    int fontSize = 6;
+    float characterSize = 1;
+};
+// Points the mesh-text access at FakeMesh for one test.
+struct FakeMeshAccess {
+    MeshTextAccess saved = MeshTextAccess::Get();
+    FakeMeshAccess() {
+        MeshTextAccess& a = MeshTextAccess::Get();
+        a.find = [](const GameObject* go) -> Component* { return go->GetComponent<FakeMesh>(); };
+        a.setText = [](Component* c, const std::string& t) { static_cast<FakeMesh*>(c)->text = t; };
+        a.fontSize = [](const Component* c) { return static_cast<const FakeMesh*>(c)->fontSize; };
+        a.setFontSize = [](Component* c, int s) { static_cast<FakeMesh*>(c)->fontSize = s; };
+        a.characterSize = [](const Component* c) { return static_cast<const FakeMesh*>(c)->characterSize; };
+        a.setCharacterSize = [](Component* c, float s) { static_cast<FakeMesh*>(c)->characterSize = s; };
+    }
+    ~FakeMeshAccess() { MeshTextAccess::Get() = saved; }
+};
+}  // namespace
+
+TEST_F(LocTest, MeshTextsAreSetOnceWithSharperGlyphs) {
+    FakeMeshAccess access;
+    Localization* l = Make();
+    struct Case {
+        EChannelType channel;
+        bool kb;
+        const char* expectKey;
+    } cases[] = {
+        {EChannelType::GooglePlay, false, "level_ex_bao"},
+        {EChannelType::HYKB, false, "level_ex_bao"},
+        {EChannelType::HYKB, true, "level_ex_bao"},
+        {EChannelType::Game4399, true, "level_ex_bao4399"},
+        {EChannelType::TapTap, true, "level_ex_baoOther"},
+        {EChannelType::None, true, "level_ex_baoOther"},
+    };
+    for (auto& c : cases) {
+        Main::channelOverride = int(c.channel);
+        GameObject* go = w.CreateObject("Label");
+        auto* mesh = go->AddComponent<FakeMesh>();
+        if (c.kb) {
+            auto* t = go->AddComponent<LocalizationMeshTextKB>();
+            t->key = "level_ex_baoOther";
+            t->kbKey = "level_ex_bao";
+            t->game4399Key = "level_ex_bao4399";
+        } else {
+            go->AddComponent<LocalizationMeshText>()->key = "level_ex_bao";
+        }
+        w.Frame();
+        std::string tag = std::to_string(int(c.channel)) + (c.kb ? " kb" : "");
+        EXPECT_EQ(mesh->text, l->GetString(c.expectKey)) << tag;
+        EXPECT_FALSE(mesh->text.empty()) << tag;
+        EXPECT_EQ(mesh->fontSize, 60) << tag;
+        EXPECT_FLOAT_EQ(mesh->characterSize, 0.1f) << tag;
+        w.Frame();
+        EXPECT_EQ(mesh->fontSize, 60) << "once only";
+        w.DestroyImmediate(go);
+    }
+    GameObject* bare = w.CreateObject("NoMesh");
+    auto* t = bare->AddComponent<LocalizationMeshText>();
+    t->key = "gamename";
+    w.Frame();
+    EXPECT_FALSE(t->textMesh);
 }
