@@ -50,7 +50,11 @@ void UnitMovement::KeyboardHandling() {
     } else {
         prevRTime = -1;
     }
-    Move(dir);
+    // Steering by keyboard only while a direction key is held, and a stop when the last one is let go:
+    // other steering (buttons, level events, an automatic start run) is not overridden by idle keys.
+    bool held = prevLTime >= 0 || prevRTime >= 0;
+    if (held || keyboardSteering_) Move(dir);
+    keyboardSteering_ = held;
     const Key jumps[] = {m_Jump0, m_Jump1, m_Jump2, m_Jump3};
     bool down = Input::GetMouseButtonDown(1), up = Input::GetMouseButtonUp(1);
     for (Key k : jumps) {

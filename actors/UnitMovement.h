@@ -42,4 +42,5 @@ public:
 
 private:
     void KeyboardHandling();
+    bool keyboardSteering_ = false;
 };
