@@ -15,6 +15,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Services.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/store/Prefs.h"
 #include "engine/ui/Button.h"
 #include "shell/AssetCheck.h"
@@ -81,6 +82,7 @@ int RunTarvo(int argc, char** argv) {
         std::cout << CommandLine::Usage();
         return 0;
     }
+    eng::TypeRegistry::Get();  // runs every registration, which also fills the run hooks
     RunHooks& hooks = RunHooks::Get();
     EChannelType channel = EChannelType::None;
     if (!cl.channel.empty() && !EChannelTypeFromName(cl.channel, channel)) {
@@ -119,6 +121,7 @@ int RunTarvo(int argc, char** argv) {
         return problems ? 1 : 0;
     }
 
+    Log::ResetCounts();
     Prefs::Open(dataDir + "/prefs.db");
     if (cl.dumpPrefs) {
         std::cout << Prefs::DumpJson() << "\n";
@@ -147,7 +150,6 @@ int RunTarvo(int argc, char** argv) {
     {
         World w;
         Input::Reset();
-        Log::ResetCounts();
         if (!cl.headless && hooks.windowOpen && !hooks.windowOpen(s.screenWidth, s.screenHeight)) {
             std::cerr << "tarvo: cannot open a window (no display?); use --headless\n";
             return 1;

@@ -266,6 +266,7 @@ GameObject* AssetLoader::Build(std::string_view text, const std::string& file, s
         // out_of_range error, not a parse_error).
         try {
             json again = json::parse(text.begin(), text.end());
+            (void)again;
         } catch (const json::exception& e) {
             errors.push_back(file + ": invalid JSON: " + Printable(e.what()));
             return nullptr;

@@ -20,6 +20,8 @@ public:
     virtual ~WorldSystem() = default;
     virtual void OnFixedStep(double /*dt*/) {}
     virtual void OnInput() {}
+    // After the components' Update hooks, before delayed calls and routines.
+    virtual void OnAfterUpdate() {}
     virtual void OnRender() {}
     // An object is being destroyed (before its components are torn down).
     virtual void OnObjectDestroyed(GameObject*) {}
@@ -149,6 +151,10 @@ private:
     };
 
     void RegisterComponent(Component* c);
+    static const std::vector<GameObject*>& ChildrenOf(GameObject* g);
+    static void CollectSubtree(GameObject* root, std::vector<GameObject*>& out, bool activeOnly);
+    // Removes g from its parent's child list (or from the roots).
+    void DetachFromParent(GameObject* g);
     GameObject* CopyTree(const GameObject* original, Transform* parent, bool prototype);
     void ActivateTree(GameObject* go, bool wasActive, bool nowActive);
     void EnableComponent(Component* c);
