@@ -1,0 +1,41 @@
+// Conditions on level objects.
+#include "scripting/Conditions.h"
+
+#include "engine/reflect/Register.h"
+#include "scripting/Check.h"
+
+using namespace eng;
+
+bool ConditionActive::VerifyCondition() {
+    GameObject* go = scripting::Need(this, targetObj, "targetObj", "VerifyCondition", "answers false");
+    return go && go->activeSelf();
+}
+
+void ConditionActive::Validate(LoadContext& ctx) const { scripting::Checker(ctx).Required("targetObj", targetObj); }
+
+bool ConditionUnActive::VerifyCondition() { return !gameObject()->activeSelf(); }
+
+bool ConditionPosY::VerifyCondition() {
+    float y = transform()->localPosition().y;
+    return y >= minY && y <= maxY;
+}
+
+bool ConditionTriggerCount::VerifyCondition() {
+    TriggerBase* t = scripting::Need(this, trigger, "trigger", "VerifyCondition", "answers false");
+    return t && t->triggerCount >= count;
+}
+
+void ConditionTriggerCount::Validate(LoadContext& ctx) const { scripting::Checker(ctx).Required("trigger", trigger); }
+
+TARVO_REGISTER(RegisterConditions) {
+    TypeBuilder<ConditionActive>("ConditionActive").Base<BaseCondition>().Field("targetObj", &ConditionActive::targetObj);
+    TypeBuilder<ConditionUnActive>("ConditionUnActive").Base<BaseCondition>();
+    TypeBuilder<ConditionPosY>("ConditionPosY")
+        .Base<BaseCondition>()
+        .Field("minY", &ConditionPosY::minY)
+        .Field("maxY", &ConditionPosY::maxY);
+    TypeBuilder<ConditionTriggerCount>("ConditionTriggerCount")
+        .Base<BaseCondition>()
+        .Field("trigger", &ConditionTriggerCount::trigger)
+        .Field("count", &ConditionTriggerCount::count);
+}
