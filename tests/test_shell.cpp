@@ -113,3 +113,19 @@ TEST_F(ShellTest, OfflineStartShowsTheBoxInTheSystemLanguageAndItsButtonQuits) {
         EXPECT_EQ(world.exitCode(), 0);
     }
 }
+
+TEST_F(ShellTest, SplashSceneLoadsTheMainSceneAfterItsMovie) {
+    testsupport::TempDir assets;
+    Resources::SetRoot(assets.path());
+    testsupport::WriteFile(assets.File("Scenes/Splash.json"),
+                           R"({"kind":"scene","objects":[{"name":"Splash","components":[{"type":"SplashVideo","videoUrl":"https://x.example/a.mp4","mainScene":"Next"}]}]})");
+    testsupport::WriteFile(assets.File("Scenes/Next.json"),
+                           R"({"kind":"scene","objects":[{"name":"Editor","components":[{"type":"ZLevelEditor","uiRoot":"UI","unit":"Unit","test":true}]},{"name":"UI"},{"name":"Unit","active":false}]})");
+    ASSERT_TRUE(SceneLoader::LoadScene("Splash"));
+    for (int i = 0; i < 3; ++i) w.Frame();
+    EXPECT_EQ(SceneLoader::current(), "Next");
+    EXPECT_EQ(w.FindByPath("Splash"), nullptr);
+    w.Frame();
+    EXPECT_FALSE(w.FindByPath("UI")->activeSelf());
+    EXPECT_TRUE(w.FindByPath("Unit")->activeSelf());
+}

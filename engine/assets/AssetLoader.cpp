@@ -246,7 +246,8 @@ GameObject* AssetLoader::Build(std::string_view text, const std::string& file, s
     if (doc.is_discarded()) {
         // Find the line of the syntax error for the message.
         try {
-            (void)json::parse(text.begin(), text.end());
+            json again = json::parse(text.begin(), text.end());
+            (void)again;
         } catch (const json::parse_error& e) {
             errors.push_back(file + ": invalid JSON: " + e.what());
             return nullptr;

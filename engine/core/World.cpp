@@ -11,6 +11,45 @@ World* g_world = nullptr;
 // Due times are sums of doubles; a wait that ends on a frame's time must not slip to the next frame
 // by a rounding error (a tick is 1/3000 s, far above this).
 constexpr double kDueSlack = 1e-9;
+
+// The subtree of root in hierarchy order (pre-order); with activeOnly, inactive descendants and
+// everything under them are left out (the root itself is always included).
+void CollectTree(GameObject* root, std::vector<GameObject*>& out, bool activeOnly, const std::vector<GameObject*>& (*children)(GameObject*)) {
+    std::vector<GameObject*> stack{root};
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        if (activeOnly && g != root && !g->activeSelf()) continue;
+        out.push_back(g);
+        const auto& ch = children(g);
+        for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(*it);
+    }
+}
+
+// Moves the owning pointer of g from one list to another (the emptied slot is left null).
+void MoveOwnership(std::vector<std::unique_ptr<GameObject>>& from, std::vector<std::unique_ptr<GameObject>>& to, GameObject* g) {
+    for (auto& up : from)
+        if (up.get() == g) {
+            to.push_back(std::move(up));
+            return;
+        }
+}
+}  // namespace
+
+const std::vector<GameObject*>& World::ChildrenOf(GameObject* g) { return g->transform_.children_; }
+
+void World::CollectSubtree(GameObject* root, std::vector<GameObject*>& out, bool activeOnly) {
+    CollectTree(root, out, activeOnly, &World::ChildrenOf);
+}
+
+void World::DetachFromParent(GameObject* g) {
+    if (GameObject* p = g->transform_.parent_) {
+        auto& v = p->transform_.children_;
+        v.erase(std::remove(v.begin(), v.end(), g), v.end());
+        g->transform_.parent_ = nullptr;
+    } else if (g->world_) {
+        roots_.erase(std::remove(roots_.begin(), roots_.end(), g), roots_.end());
+    }
 }
 
 World::World() { g_world = this; }
@@ -72,28 +111,14 @@ void World::AdoptAll(const std::vector<GameObject*>& roots) {
     for (GameObject* root : roots) {
         if (!root || root->world_) continue;
         std::vector<GameObject*> nodes;
-        std::vector<GameObject*> stack{root};
-        while (!stack.empty()) {
-            GameObject* g = stack.back();
-            stack.pop_back();
-            nodes.push_back(g);
-            for (GameObject* ch : g->transform_.children_) stack.push_back(ch);
-        }
+        CollectSubtree(root, nodes, false);
+        DetachFromParent(root);  // still a prototype: only its parent's list holds it
         for (GameObject* g : nodes) {
-            for (auto& up : prototypes_)
-                if (up.get() == g) {
-                    objects_.push_back(std::move(up));
-                    break;
-                }
+            MoveOwnership(prototypes_, objects_, g);
             g->world_ = this;
             for (auto& c : g->components_) RegisterComponent(c.get());
         }
         prototypes_.erase(std::remove(prototypes_.begin(), prototypes_.end(), nullptr), prototypes_.end());
-        if (GameObject* p = root->transform_.parent_) {
-            auto& v = p->transform_.children_;
-            v.erase(std::remove(v.begin(), v.end(), root), v.end());
-            root->transform_.parent_ = nullptr;
-        }
         roots_.push_back(root);
         woken.push_back(root);
     }
@@ -103,25 +128,12 @@ void World::AdoptAll(const std::vector<GameObject*>& roots) {
 void World::DestroyPrototype(GameObject* root) {
     if (!root || root->world_) return;
     std::vector<GameObject*> nodes;
-    std::vector<GameObject*> stack{root};
-    while (!stack.empty()) {
-        GameObject* g = stack.back();
-        stack.pop_back();
-        nodes.push_back(g);
-        for (GameObject* ch : g->transform_.children_) stack.push_back(ch);
-    }
-    if (GameObject* p = root->transform_.parent_) {
-        auto& v = p->transform_.children_;
-        v.erase(std::remove(v.begin(), v.end(), root), v.end());
-    }
+    CollectSubtree(root, nodes, false);
+    DetachFromParent(root);
     for (GameObject* g : nodes) {
         for (auto& c : g->components_) ReleaseObjectId(c.get());
         ReleaseObjectId(g);
-        for (auto& up : prototypes_)
-            if (up.get() == g) {
-                graveyard_.push_back(std::move(up));
-                break;
-            }
+        MoveOwnership(prototypes_, graveyard_, g);
     }
     prototypes_.erase(std::remove(prototypes_.begin(), prototypes_.end(), nullptr), prototypes_.end());
 }
@@ -158,14 +170,7 @@ void World::ActivateTree(GameObject* go, bool wasActive, bool nowActive) {
     if (wasActive == nowActive) return;
     // Collect the affected subtree first: hooks may change the hierarchy.
     std::vector<GameObject*> nodes;
-    std::vector<GameObject*> stack{go};
-    while (!stack.empty()) {
-        GameObject* g = stack.back();
-        stack.pop_back();
-        if (g != go && !g->activeSelf_) continue;  // an inactive child stays inactive
-        nodes.push_back(g);
-        for (auto it = g->transform_.children_.rbegin(); it != g->transform_.children_.rend(); ++it) stack.push_back(*it);
-    }
+    CollectSubtree(go, nodes, true);  // an inactive child stays inactive
     if (nowActive) {
         std::vector<ObjectId> ids;
         for (GameObject* g : nodes)
@@ -191,15 +196,11 @@ void World::WakeTrees(const std::vector<GameObject*>& roots) {
     std::vector<std::pair<int, ObjectId>> order;
     for (GameObject* root : roots) {
         if (!root || !root->activeInHierarchy()) continue;
-        std::vector<GameObject*> stack{root};
-        while (!stack.empty()) {
-            GameObject* g = stack.back();
-            stack.pop_back();
-            if (!g->activeSelf_) continue;
+        std::vector<GameObject*> nodes;
+        CollectSubtree(root, nodes, true);
+        for (GameObject* g : nodes)
             for (auto& c : g->components_)
                 if (!c->awoken_) order.push_back({c->type_ ? c->type_->executionOrder : 0, c->id()});
-            for (auto it = g->transform_.children_.rbegin(); it != g->transform_.children_.rend(); ++it) stack.push_back(*it);
-        }
     }
     std::stable_sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first < b.first; });
     for (auto& [o, id] : order) {
@@ -316,14 +317,8 @@ void World::DestroyNow(GameObject* go) {
     // Disable hooks for the subtree while it is still intact.
     if (wasActive) ActivateTree(go, true, false);
     std::vector<GameObject*> nodes;
-    std::vector<GameObject*> stack{go};
-    while (!stack.empty()) {
-        GameObject* g = stack.back();
-        stack.pop_back();
-        nodes.push_back(g);
-        g->destroying_ = true;
-        for (GameObject* ch : g->transform_.children_) stack.push_back(ch);
-    }
+    CollectSubtree(go, nodes, false);
+    for (GameObject* g : nodes) g->destroying_ = true;
     for (GameObject* g : nodes) {
         for (WorldSystem* s : systems_) s->OnObjectDestroyed(g);
         for (auto& c : g->components_) {
@@ -337,21 +332,9 @@ void World::DestroyNow(GameObject* go) {
         StopRoutinesOfObject(g);
         ReleaseObjectId(g);
     }
-    // Detach from the hierarchy.
-    if (GameObject* p = go->transform_.parent_) {
-        auto& v = p->transform_.children_;
-        v.erase(std::remove(v.begin(), v.end(), go), v.end());
-        go->transform_.parent_ = nullptr;
-    } else {
-        roots_.erase(std::remove(roots_.begin(), roots_.end(), go), roots_.end());
-    }
+    DetachFromParent(go);
     // Ownership moves to the graveyard; memory is freed at the end of the frame.
-    for (GameObject* g : nodes)
-        for (auto& up : objects_)
-            if (up.get() == g) {
-                graveyard_.push_back(std::move(up));
-                break;
-            }
+    for (GameObject* g : nodes) MoveOwnership(objects_, graveyard_, g);
     hierarchyDirty_ = true;
 }
 

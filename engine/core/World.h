@@ -149,6 +149,10 @@ private:
     };
 
     void RegisterComponent(Component* c);
+    static const std::vector<GameObject*>& ChildrenOf(GameObject* g);
+    static void CollectSubtree(GameObject* root, std::vector<GameObject*>& out, bool activeOnly);
+    // Removes g from its parent's child list (or from the roots).
+    void DetachFromParent(GameObject* g);
     GameObject* CopyTree(const GameObject* original, Transform* parent, bool prototype);
     void ActivateTree(GameObject* go, bool wasActive, bool nowActive);
     void EnableComponent(Component* c);

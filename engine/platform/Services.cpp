@@ -126,6 +126,11 @@ bool UrlOpener::IsOpenable(const std::string& url) {
     return true;
 }
 
+void VideoPlayer::PlayFullScreen(const std::string& url, std::function<void()> onFinished) {
+    Log::Info("movie \"" + url + "\" skipped: no movie player in this build");
+    if (onFinished) onFinished();
+}
+
 Services::Services() { Reset(true); }
 
 Services& Services::Get() {
@@ -144,6 +149,7 @@ void Services::Reset(bool isHeadless) {
     clock_ = std::make_unique<SystemClock>();
     random_.Seed(1);
     bridge_ = std::make_unique<NativeBridge>();
+    video_ = std::make_unique<VideoPlayer>();
     if (isHeadless) urls_ = std::make_unique<RecordingUrlOpener>();
     else urls_ = std::make_unique<DesktopUrlOpener>();
 }

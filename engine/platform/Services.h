@@ -91,6 +91,15 @@ public:
     std::vector<std::string> opened;
 };
 
+// Full-screen movies. No movie decoder ships with the desktop build: a movie ends at once.
+class VideoPlayer {
+public:
+    virtual ~VideoPlayer() = default;
+    // Plays the movie at url full screen (white background, fills the screen keeping its aspect, a touch
+    // skips it) and calls onFinished when it ends or is skipped.
+    virtual void PlayFullScreen(const std::string& url, std::function<void()> onFinished);
+};
+
 class Services {
 public:
     static Services& Get();
@@ -110,6 +119,8 @@ public:
     Random& random() { return random_; }
     NativeBridge& bridge() { return *bridge_; }
     UrlOpener& urls() { return *urls_; }
+    VideoPlayer& video() { return *video_; }
+    void SetVideoPlayer(std::unique_ptr<VideoPlayer> v) { video_ = std::move(v); }
     void SetClock(std::unique_ptr<Clock> c) { clock_ = std::move(c); }
     void SetBridge(std::unique_ptr<NativeBridge> b) { bridge_ = std::move(b); }
     void SetUrlOpener(std::unique_ptr<UrlOpener> u) { urls_ = std::move(u); }
@@ -125,6 +136,7 @@ private:
     Random random_;
     std::unique_ptr<NativeBridge> bridge_;
     std::unique_ptr<UrlOpener> urls_;
+    std::unique_ptr<VideoPlayer> video_;
 };
 
 }  // namespace eng

@@ -1,0 +1,30 @@
+#pragma once
+// Keeps the achievement counters, completes achievements at their goal and persists both.
+#include <deque>
+#include <functional>
+#include <map>
+
+#include "foundation/Singleton.h"
+#include "game/AchievementData.h"
+#include "game/TextLookup.h"
+
+class AchievementCtrl : public Singleton<AchievementCtrl> {
+public:
+    std::deque<AchievementData> dataList;  // display order; addresses stay valid
+    std::map<AchievementType, AchievementData*> achievementDataDic;
+    bool haveNew = false;
+
+    // Localized name and condition texts ("ach_<Member>_name", "ach_<Member>_condition").
+    TextLookup textLookup = KeyAsText;
+    // Called with the record when an achievement completes (the achievement notice shows it).
+    std::function<void(const AchievementData&)> showNotice;
+
+    bool HaveNew() const { return haveNew; }
+    void SetHaveNew(bool value);
+
+    void Init();
+    void InitData();
+    AchievementData& CreateAchievementData(AchievementType at, int conditionV);
+    void UpdateAchievementData(AchievementType at, int addValue);
+    const AchievementData* GetAchievementData(AchievementType at) const;
+};

@@ -1,0 +1,100 @@
+#pragma once
+// The game controller: game state, the level catalogue and the player's progress.
+// The level lifecycle (loading, game over, result screen, panels) lives in its own section below.
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "foundation/Singleton.h"
+#include "game/LevelData.h"
+#include "game/TextLookup.h"
+
+enum class EGameState { None = 0, Menu = 1, Game = 2, GameOver = 3 };
+
+class GameCtrl : public Singleton<GameCtrl> {
+public:
+    using LevelDataList = std::vector<const LevelData*>;
+
+    static constexpr const char* KEY_CUR_GAME_LEVEL = "CurGameLevel{0}";
+    static constexpr const char* KEY_LEVEL_STAR = "LEVEL_STAR_{0}";
+    static constexpr const char* KEY_TIP_COUNT = "GAME_TIP_COUNT";
+    static constexpr const char* KEY_IS_EX_OPEN = "is_ex_open";
+    static constexpr int DEFAUT_TIP_COUNT = 0;
+
+    // ---------------------------------------------------------------- state
+    EGameState gameState = EGameState::None;
+    int curLevelId = 0;
+    int CurLevelId() const { return curLevelId; }
+
+    // Localized text of a key (title and description of level types).
+    TextLookup textLookup = KeyAsText;
+
+    void Awake() override;
+    void Start() override;
+
+    // ---------------------------------------------------------------- level catalogue
+    LevelDataList easyLevelDataList, normalLevelDataList, hardLevelDataList, hellLevelDataList, exLevelDataList,
+        exScaleDataList;
+    std::deque<LevelData> levelDatas;  // owns the records, creation order; addresses stay valid
+    int tempId = 1;
+    eng::Color levelTypeColor_Easy, levelTypeColor_Normal, levelTypeColor_Hard, levelTypeColor_Hell,
+        levelTypeColor_EX, levelTypeColor_EX_Scale;
+    std::vector<ShopData> shopDatas;
+
+    const std::deque<LevelData>& LevelDatas() const { return levelDatas; }
+    const std::vector<ShopData>& ShopDatas() const { return shopDatas; }
+
+    void InitLevelDatas();
+    LevelData* CreateLevelData(int id, const std::string& pName);
+    const LevelData* GetLevelData(int id) const;
+    const LevelDataList* GetLevelDataList(LevelType levelType) const;
+    int GetLevelTypeCount(LevelType levelType) const;
+    static LevelType GetLevelTypeByID(int levelId);
+    // The level a win leads to: id + 1 when the catalogue has it, else the first level of the type after
+    // Easy, Normal and Hard; -1 when there is none.
+    int GetNextLevelId(int levelId) const;
+    eng::Color GetLevelTypeColor(LevelType levelType) const;
+    std::string GetLevelTitle(LevelType levelType) const;
+    std::string GetLevelTypeDesc(LevelType levelType) const;
+    void InitShopDatas();
+    static ShopData GetShopData(int id, int price, int count, const std::string& productID);
+
+    // ---------------------------------------------------------------- progress store
+    std::map<LevelType, int> maxLevelIdDic;
+    std::map<int, float> clearTimeDic;
+    std::map<int, bool> isGetTipDic;
+    int tipCount = 0;
+    bool isExOpen = false;
+    float oldClearTime = 0;
+    float newClearTime = 0;
+
+    int TipCount() const { return tipCount; }
+
+    void InitMaxLevel();
+    void InitTipCount();
+    void InitClearTime();
+    void InitIsGetTipDic();
+    void SetMaxLevel(int levelId, LevelType levelType, bool force);
+    bool IsLevelPass(LevelType lt, int levelId) const;
+    bool IsLevelTypePass(LevelType lt) const;
+    int GetLevelStar(int levelId) const;
+    void SetLevelStar(int levelId, int star);
+    int GetLevelTypePassCount(LevelType levelType) const;
+    void UpdateClearTime(int id, float ctime);
+    float GetClearTime(int id) const;
+    float GetTotalClearTimeByLevelType(LevelType levelType) const;
+    std::vector<float> GetClearTimeListByLevelType(LevelType levelType) const;
+    bool IsLevelTypeHaveClearTimeAll(LevelType levelType) const;
+    void UpdateGetTip(int id, bool getTip);
+    bool IsGetTip(int id) const;
+    void UseTip();
+    void AddTipCount(int addCount);
+    void OpenExLevel();
+    void ResetGame();
+
+    // ---------------------------------------------------------------- level lifecycle
+    // LoadLevel, ResetCurLevel, ReleaseCurLevel, GameOver, ShowResultPanel, the panel switches, the
+    // checkpoint fields and the scene references (unit, goal, camera, panels) go here.
+};

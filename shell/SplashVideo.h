@@ -1,0 +1,20 @@
+#pragma once
+// Splash scene: plays a movie full screen, then loads the main scene.
+#include <string>
+
+#include "engine/core/Component.h"
+
+class SplashVideo : public eng::Component {
+public:
+    std::string videoUrl;
+    std::string mainScene;
+    void Start() override;
+};
+
+// Level-authoring harness: runs a level without the menus.
+class ZLevelEditor : public eng::Component {
+public:
+    eng::Ref<eng::GameObject> uiRoot, uiBG, unit;
+    bool test = false;
+    void Start() override;
+};
