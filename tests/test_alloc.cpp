@@ -7,6 +7,8 @@
 #include <new>
 
 #include "engine/core/World.h"
+#include "engine/tween/Tween.h"
+#include "engine/tween/UITween.h"
 
 namespace {
 std::atomic<bool> g_counting{false};
@@ -51,4 +53,36 @@ TEST(FrameLoop, SteadyStateMakesNoHeapAllocation) {
     for (int i = 0; i < 100; ++i) w.Frame();
     g_counting = false;
     EXPECT_EQ(g_allocs.load(), 0);
+}
+
+// Pooled tweens of every kind, with loop callbacks and UI tween components, allocate nothing per frame.
+TEST(FrameLoop, SteadyStateTweensMakeNoHeapAllocation) {
+    using namespace eng;
+    World w;
+    int steps = 0;
+    float value = 0;
+    for (int i = 0; i < 200; ++i) {
+        Transform* tf = w.CreateObject("o")->transform();
+        switch (i % 5) {
+            case 0: Tweens::Move(tf, {1, 0, 0}, 0.3f).SetLoops(-1, LoopType::Yoyo).OnStepComplete([&] { ++steps; }); break;
+            case 1: Tweens::Rotate(tf, {0, 0, -360}, 0.5f, RotateMode::WorldAxisAdd).SetLoops(-1).SetEase(Ease::Linear); break;
+            case 2: Tweens::Path(tf, {{1, 0, 0}, {1, 1, 0}, {0, 2, 0}}, 0.7f).SetLoops(-1, LoopType::Incremental); break;
+            case 3: Tweens::To(tf->gameObject(), [&] { return value; }, [&](float v) { value = v; }, 5.0f, 0.4f).SetLoops(-1, LoopType::Yoyo); break;
+            case 4: {
+                auto* t = tf->gameObject()->AddComponent<TweenPosition>();
+                t->to = {0, 3, 0};
+                t->duration = 0.25f;
+                t->style = UITweenStyle::PingPong;
+                break;
+            }
+        }
+    }
+    for (int i = 0; i < 5; ++i) w.Frame();
+    g_allocs = 0;
+    g_counting = true;
+    for (int i = 0; i < 100; ++i) w.Frame();
+    g_counting = false;
+    EXPECT_EQ(g_allocs.load(), 0);
+    EXPECT_GT(steps, 100);
+    EXPECT_EQ(Tweens::ActiveCount(), 160);
 }

@@ -532,6 +532,8 @@ void World::Frame() {
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnInput();
     if (quitRequested_) return;
     ForEachComponent([](Component* c) { c->Update(); });
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnAfterUpdate();
+    if (quitRequested_) return;
     RunCalls();
     ResumeRoutines(false);
     if (quitRequested_) return;

@@ -20,6 +20,8 @@ public:
     virtual ~WorldSystem() = default;
     virtual void OnFixedStep(double /*dt*/) {}
     virtual void OnInput() {}
+    // After the components' Update hooks, before delayed calls and routines.
+    virtual void OnAfterUpdate() {}
     virtual void OnRender() {}
     // An object is being destroyed (before its components are torn down).
     virtual void OnObjectDestroyed(GameObject*) {}
