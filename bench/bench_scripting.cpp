@@ -24,14 +24,14 @@ std::string ScriptingLevel() {
         const std::string n = std::to_string(g);
         obj("Target" + n, "", R"(,"pos":[)" + std::to_string(g) + ",3]");
         obj("Door" + n, "");
-        obj("Sink" + n, "", R"(,"pos":[0,1000])");
         obj("Rise" + n, "");
         obj("Cond" + n, R"({"type":"ConditionPosY","minY":-1,"maxY":1})");
         // Five event components (three here, the chaser and the follower).
         obj("Events" + n,
             R"({"type":"EventTwoEventCycle","m_voidOneEvent":[{"call":"Door)" + n + R"(.SetActive","arg":false}],
                 "m_voidTwoEvent":[{"call":"Door)" + n + R"(.SetActive","arg":true}]},
-               {"type":"EventUpDown","speed":0.5,"thisTsf":"Sink)" + n + R"(","otherTsf":"Rise)" + n + R"(","move":true},
+               {"type":"EventTweenPosition","targetObject":"Rise)" + n + R"(","endPos":[0,2],"forwardTime":0.7,
+                "backwardTime":0.7,"loop":true,"playOnStart":true},
                {"type":"EventQueue","eventInterval":0.2,"eventQueue":[[],[]]})");
         obj("Chaser" + n, R"({"type":"EventMoveToTarget","targetObject":"Target)" + n + R"(","moveSpeed":0.01})");
         obj("Shadow" + n, R"({"type":"EventFollowObject","targetTsf":"Target)" + n + R"("})");
