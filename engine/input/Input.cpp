@@ -4,6 +4,8 @@
 #include <array>
 #include <string>
 
+#include "engine/input/GameController.h"
+
 namespace eng {
 namespace {
 constexpr size_t kKeys = size_t(Key::Count);
@@ -99,8 +101,12 @@ void Input::EndFrame() {
     s.up.fill(false);
     for (int b = 0; b < 3; ++b) s.mouseDown[b] = s.mouseUp[b] = false;
     s.events.clear();
+    GameController::EndFrame();
 }
 
-void Input::Reset() { st() = State{}; }
+void Input::Reset() {
+    st() = State{};
+    GameController::Reset();
+}
 
 }  // namespace eng

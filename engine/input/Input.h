@@ -58,6 +58,13 @@ public:
     static bool primaryHeld();
     static Vec2 primaryPosition();
 
+    // Game-controller controls (engine/input/GameController.h): "Jump" (south button), "Pause" (start).
+    static float GetAxisHorizontal();
+    static float GetAxisVertical();
+    static bool GetButton(std::string_view name);
+    static bool GetButtonDown(std::string_view name);
+    static bool GetButtonUp(std::string_view name);
+
     // Clears this frame's down/up edges and events; called after each frame.
     static void EndFrame();
     static void Reset();

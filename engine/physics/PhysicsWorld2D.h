@@ -1,0 +1,174 @@
+#pragma once
+// The physics system behind Physics2D.h: one Box2D world per running World, bodies and fixtures kept in
+// step with transforms, contact bookkeeping and the event pass after each step.
+//
+// Lifetime: created and added to the running World when the first Rigidbody2D or Collider2D is
+// enabled; deleted when the last of those components is freed (end of frame or world teardown).
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/physics/Physics2D.h"
+
+class b2World;
+class b2Body;
+class b2Fixture;
+class b2Joint;
+
+namespace eng {
+class StagePointerInput;
+
+namespace phys {
+
+struct BodyState {
+    b2Body* body = nullptr;
+    Rigidbody2D* rb = nullptr;  // nullptr: the implicit static body of an object with colliders only
+    GameObject* go = nullptr;
+    uint32_t seq = 0;
+    bool active = false;  // the component is enabled in an active object
+    bool dead = false;    // the component is being destroyed
+    std::vector<ColliderState*> colliders;
+    // Transform pose as last read or written; a difference means code moved the object.
+    Vec2 syncedPos;
+    Quat syncedRot;
+    // Box2D pose as last set or written back.
+    Vec2 lastBodyPos;
+    float lastBodyAngle = 0;
+    b2Joint* lock = nullptr;  // position lock
+    Vec2 lockPos;
+    // Simulated positions of the last two steps (drawing).
+    Vec2 prevPos, curPos;
+    Vec2 preStepVel;
+    bool moving = false;  // MovePosition pending
+    Vec2 moveTarget;
+};
+
+struct ColliderState {
+    Collider2D* c = nullptr;
+    uint32_t seq = 0;
+    bool dead = false;
+    BodyState* body = nullptr;
+    b2Fixture* fixture = nullptr;
+    GameObject* parentSeen = nullptr;
+    bool dirty = true;
+    bool isCircle = false;  // the collider's kind, fixed
+    // Shape in body coordinates, as built.
+    bool circle = false;
+    Vec2 center, half;
+    float radius = 0, angle = 0;
+};
+
+// Nominal shape of a collider in world space.
+struct WorldShape {
+    bool circle = false;
+    Vec2 center;
+    Vec2 axisX{1, 0}, axisY{0, 1};
+    Vec2 half;
+    float radius = 0;
+};
+WorldShape ComputeWorldShape(const Collider2D* c);
+bool ShapeContains(const WorldShape& s, Vec2 p);
+
+class PhysicsWorld2D : public WorldSystem {
+public:
+    static PhysicsWorld2D* Get();
+    // Creates the system on the running World when there is none.
+    static PhysicsWorld2D& Ensure();
+
+    void OnFixedStep(double dt) override;
+    void OnComponentDestroyed(Component* c) override;
+
+    // Component side.
+    void ColliderEnabled(Collider2D* c);
+    void ColliderDisabled(Collider2D* c);
+    void ColliderFreed(Collider2D* c);
+    void ShapeChanged(Collider2D* c);
+    void TriggerChanged(Collider2D* c);
+    void BodyEnabled(Rigidbody2D* rb);
+    void BodyDisabled(Rigidbody2D* rb);
+    void BodyFreed(Rigidbody2D* rb);
+    void BodyTypeChanged(Rigidbody2D* rb);
+    void BodySettingsChanged(Rigidbody2D* rb);
+    void ConstraintsChanged(Rigidbody2D* rb);
+    void SimulatedChanged(Rigidbody2D* rb);
+    void MassChanged(Rigidbody2D* rb);
+    void MoveBody(Rigidbody2D* rb, Vec2 p);
+
+    // Queries (no sync of their own).
+    void SyncTransforms();
+    int Raycast(Vec2 origin, Vec2 dir, float distance, unsigned mask, RaycastHit2D* out, int max);
+    void OverlapCircle(Vec2 center, float radius, unsigned mask, std::vector<Collider2D*>& out);
+    void DebugShapes(std::vector<PhysicsDebugShape>& out) const;
+    float interpolationAlpha() const;
+
+    // Diagnostics (tests, benchmarks).
+    b2World* b2() { return world_.get(); }
+    size_t bodyCount() const { return bodies_.size(); }
+    size_t touchingPairCount() const { return prev_.size(); }
+
+    ~PhysicsWorld2D() override;
+
+    struct Pair {
+        ColliderState* a = nullptr;  // lower sequence number
+        ColliderState* b = nullptr;
+        bool trigger = false;
+        int pointCount = 0;
+        Vec2 points[2];
+        float separations[2] = {0, 0};
+        Vec2 normal;  // from a toward b
+        Vec2 relVel;  // b's velocity minus a's
+        uint64_t key() const { return (uint64_t(a->seq) << 32) | b->seq; }
+    };
+
+private:
+    PhysicsWorld2D();
+    enum class EventKind : uint8_t { Enter, Stay, Exit };
+    struct Event {
+        EventKind kind;
+        Pair pair;
+    };
+
+    BodyState* EnsureBody(Rigidbody2D* rb);
+    BodyState* FindBodyFor(Collider2D* c, bool create);
+    BodyState* StaticBodyFor(GameObject* go);
+    void Attach(ColliderState* cs);
+    void Detach(ColliderState* cs);
+    void BuildFixture(ColliderState* cs);
+    void DestroyFixture(ColliderState* cs);
+    void ComputeLocalShape(ColliderState* cs, ColliderState& out) const;
+    void DestroyBody(BodyState* b);
+    void ReattachAll();
+    void ApplyMass(BodyState* b);
+    void ApplyLock(BodyState* b);
+    bool SyncPose(BodyState* b);
+    void WriteBack(BodyState* b);
+    void Purge(ColliderState* cs);
+    void CollectStaticOverlaps();
+    void CollectPairs();
+    void Deliver(const Event& e);
+    void DeliverSide(const Event& e, bool toB);
+    void Release();  // one component state fewer; deletes the world at zero
+
+    friend class ::eng::Rigidbody2D;
+    friend class ::eng::Collider2D;
+
+    World* owner_ = nullptr;
+    std::unique_ptr<b2World> world_;
+    b2Body* ground_ = nullptr;
+    std::unique_ptr<StagePointerInput> pointer_;
+    std::vector<BodyState*> bodies_;  // creation order
+    std::vector<ColliderState*> colliders_;  // creation order
+    std::vector<Pair> cur_, prev_;
+    std::vector<Event> events_;
+    std::vector<ObjectId> receivers_;
+    uint32_t nextSeq_ = 1;
+    int states_ = 0;  // component states alive
+    Vec2 gravitySet_;
+    double lastStepTime_ = 0;
+    double stepDt_ = 0.02;
+    bool delivering_ = false;
+};
+
+}  // namespace phys
+}  // namespace eng
