@@ -1,6 +1,7 @@
 // Conditions on level objects.
 #include "scripting/Conditions.h"
 
+#include "engine/physics/Physics2D.h"
 #include "engine/reflect/Register.h"
 #include "scripting/Check.h"
 
@@ -14,6 +15,17 @@ bool ConditionActive::VerifyCondition() {
 void ConditionActive::Validate(LoadContext& ctx) const { scripting::Checker(ctx).Required("targetObj", targetObj); }
 
 bool ConditionUnActive::VerifyCondition() { return !gameObject()->activeSelf(); }
+
+void ConditionColliderEnable::Start() { c2d = gameObject()->GetComponent<Collider2D>(); }
+
+bool ConditionColliderEnable::VerifyCondition() {
+    Collider2D* c = scripting::Need(this, c2d, "c2d (taken when the condition starts)", "VerifyCondition", "answers false");
+    return c && c->enabled();
+}
+
+void ConditionColliderEnable::Validate(LoadContext& ctx) const {
+    if (!gameObject()->GetComponent<Collider2D>()) scripting::Checker(ctx).Problem("c2d", "the object has no 2D collider");
+}
 
 bool ConditionPosY::VerifyCondition() {
     float y = transform()->localPosition().y;
@@ -30,6 +42,7 @@ void ConditionTriggerCount::Validate(LoadContext& ctx) const { scripting::Checke
 TARVO_REGISTER(RegisterConditions) {
     TypeBuilder<ConditionActive>("ConditionActive").Base<BaseCondition>().Field("targetObj", &ConditionActive::targetObj);
     TypeBuilder<ConditionUnActive>("ConditionUnActive").Base<BaseCondition>();
+    TypeBuilder<ConditionColliderEnable>("ConditionColliderEnable").Base<BaseCondition>();
     TypeBuilder<ConditionPosY>("ConditionPosY")
         .Base<BaseCondition>()
         .Field("minY", &ConditionPosY::minY)

@@ -65,12 +65,6 @@ void EventCreateObject::Validate(LoadContext& ctx) const {
     ck.Required("parentTsf", parentTsf);
 }
 
-void EventFireObject::Validate(LoadContext& ctx) const {
-    scripting::Checker ck(ctx);
-    ck.Required("bulletObject", bulletObject);
-    ck.Required("startPoint", startPoint);
-}
-
 void NewBehaviourScript::SetActive(bool isActive) {
     if (GameObject* go = scripting::Need(this, obj, "obj", "SetActive")) go->SetActive(isActive);
 }

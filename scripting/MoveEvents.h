@@ -6,6 +6,10 @@
 #include "engine/core/Math.h"
 #include "foundation/Events.h"
 
+namespace eng {
+class Rigidbody2D;
+}
+
 // Chases targetObject (or the player's unit) late in every frame while the game runs.
 class EventMoveToTarget : public eng::Component {
 public:
@@ -47,4 +51,26 @@ public:
 
 private:
     bool reported_ = false;
+};
+
+// Pushes its own rigid body once with `force`.
+class EventAddForce : public eng::Component {
+public:
+    eng::Ref<eng::Rigidbody2D> mBody;
+    eng::Vec2 force;
+    void Start() override;
+    void AddForce();
+    void Validate(eng::LoadContext& ctx) const override;
+};
+
+// Changes a rigid body: kinematic or not, locks, velocity.
+class EventSetRigidbody : public eng::Component {
+public:
+    eng::Ref<eng::Rigidbody2D> m_body;
+    eng::Vec2 velocityV2;
+    void SetIsKinematic(bool isKinematic);
+    void FreezeRotation(bool freeze);
+    void FreezePosX();
+    void SetVelocity();
+    void Validate(eng::LoadContext& ctx) const override;
 };
