@@ -3,6 +3,7 @@
 
 #include "engine/physics/Physics2D.h"
 #include "engine/reflect/Register.h"
+#include "engine/render/SpriteRenderer.h"
 #include "scripting/Check.h"
 
 using namespace eng;
@@ -27,6 +28,17 @@ void ConditionColliderEnable::Validate(LoadContext& ctx) const {
     if (!gameObject()->GetComponent<Collider2D>()) scripting::Checker(ctx).Problem("c2d", "the object has no 2D collider");
 }
 
+void ConditionSpriteColor::Start() { sr = gameObject()->GetComponent<SpriteRenderer>(); }
+
+bool ConditionSpriteColor::VerifyCondition() {
+    SpriteRenderer* s = scripting::Need(this, sr, "sr (taken when the condition starts)", "VerifyCondition", "answers false");
+    return s && s->color.Approximately(targetColor);
+}
+
+void ConditionSpriteColor::Validate(LoadContext& ctx) const {
+    if (!gameObject()->GetComponent<SpriteRenderer>()) scripting::Checker(ctx).Problem("sr", "the object has no sprite renderer");
+}
+
 bool ConditionPosY::VerifyCondition() {
     float y = transform()->localPosition().y;
     return y >= minY && y <= maxY;
@@ -43,6 +55,9 @@ TARVO_REGISTER(RegisterConditions) {
     TypeBuilder<ConditionActive>("ConditionActive").Base<BaseCondition>().Field("targetObj", &ConditionActive::targetObj);
     TypeBuilder<ConditionUnActive>("ConditionUnActive").Base<BaseCondition>();
     TypeBuilder<ConditionColliderEnable>("ConditionColliderEnable").Base<BaseCondition>();
+    TypeBuilder<ConditionSpriteColor>("ConditionSpriteColor")
+        .Base<BaseCondition>()
+        .Field("targetColor", &ConditionSpriteColor::targetColor);
     TypeBuilder<ConditionPosY>("ConditionPosY")
         .Base<BaseCondition>()
         .Field("minY", &ConditionPosY::minY)

@@ -8,6 +8,8 @@
 
 namespace eng {
 class Collider2D;
+class SpriteRenderer;
+class TileMap;
 }  // namespace eng
 
 // Renames its own object (contact triggers and monsters compare names).
@@ -22,5 +24,32 @@ class EventSetCollider : public eng::Component {
 public:
     eng::Ref<eng::Collider2D> mCollider;
     void SetCollider(bool enable);
+    void Validate(eng::LoadContext& ctx) const override;
+};
+
+// Tints targetSprite with an entry of colorList.
+class EventSetSpriteColor : public eng::Component {
+public:
+    eng::Ref<eng::SpriteRenderer> targetSprite;
+    std::vector<eng::Color> colorList;
+    void SetColor(int colorIndex);
+    void Validate(eng::LoadContext& ctx) const override;
+};
+
+// Tints every sprite of spriteList with an entry of colorList.
+class EventSetSpriteListColor : public eng::Component {
+public:
+    std::vector<eng::Ref<eng::SpriteRenderer>> spriteList;
+    std::vector<eng::Color> colorList;
+    void SetColor(int colorIndex);
+    void Validate(eng::LoadContext& ctx) const override;
+};
+
+// Tints a tile map.
+class EventSetMapColor : public eng::Component {
+public:
+    eng::Ref<eng::TileMap> tileMap;
+    eng::Color color{0, 0, 0, 0};
+    void SetTileMapColor();
     void Validate(eng::LoadContext& ctx) const override;
 };

@@ -1,4 +1,5 @@
 // Conditions answer from the level state at the moment a trigger asks.
+#include "engine/render/SpriteRenderer.h"
 #include "scripting/Conditions.h"
 #include "scripting/Triggers.h"
 #include "test_trigger_helpers.h"
@@ -102,6 +103,22 @@ TEST_F(Conditions, TriggerFiresOnlyWhileItsConditionsHold) {
     holder->transform()->SetLocalPosition({0, 0.5f, 0});
     t->OnTrigger();
     EXPECT_EQ(fired, 1);
+}
+
+TEST_F(Conditions, SpriteColorComparesWithinTheColourTolerance) {
+    auto* sprite = holder->AddComponent<SpriteRenderer>();
+    auto* c = holder->AddComponent<ConditionSpriteColor>();
+    c->targetColor = {1, 0, 0, 1};
+    w.Frame();  // takes its sprite when it starts
+    struct Case {
+        Color tint;
+        bool expect;
+    };
+    const Case cases[] = {{{1, 0, 0, 1}, true}, {{1, 0, 0, 0.999f}, false}, {{1, 0.000001f, 0, 1}, true}, {{0, 0, 0, 1}, false}};
+    for (const auto& cs : cases) {
+        sprite->SetColor(cs.tint);
+        EXPECT_EQ(c->VerifyCondition(), cs.expect) << cs.tint.r << " " << cs.tint.g << " " << cs.tint.a;
+    }
 }
 
 TEST(ConditionValidation, MissingReferencesAreLoadErrors) {

@@ -1,5 +1,6 @@
 // The trigger kinds' own watching: counters, sequences, intervals, timers, solid contacts, pointer.
 #include "engine/physics/Physics2D.h"
+#include "engine/render/SpriteRenderer.h"
 #include "scripting/Triggers.h"
 #include "test_trigger_helpers.h"
 
@@ -185,6 +186,50 @@ TEST_F(TriggerKinds, TimerCallbackOfADestroyedTriggerDoesNothing) {
     W().Destroy(p->t->gameObject());
     RunUntil(w, 1);
     EXPECT_EQ(p->fired, 0);
+}
+
+TEST_F(TriggerKinds, TrafficLightRunsOneCycleThenFires) {
+    auto* p = Make<TriggerLight>("Light");
+    SpriteRenderer* lamps[3];
+    const char* names[3] = {"Red", "Yellow", "Green"};
+    for (int i = 0; i < 3; ++i) lamps[i] = w.CreateObject(names[i])->AddComponent<SpriteRenderer>();
+    p->t->redSprite = lamps[0];
+    p->t->yellowSprite = lamps[1];
+    p->t->greenSprite = lamps[2];
+    p->t->redTime = 1;
+    p->t->yellowTime = 0.5f;
+    p->t->greenTime = 1;
+    const Color red{1, 0, 0, 1}, redDim{0.5f, 0, 0, 1}, yellow{1, 0.92156863f, 0.015686275f, 1},
+        yellowDim{0.5f, 0.5f, 0, 1}, green{0, 1, 0, 1}, greenDim{0, 0.5f, 0, 1};
+    struct Phase {
+        double at;
+        Color r, y, g;
+        int fired;
+    };
+    // Starts in frame 1, waits a frame, then red 1 s, yellow 0.5 s, green 1 s.
+    const Phase phases[] = {
+        {0.5, red, yellowDim, greenDim, 0}, {1.3, redDim, yellow, greenDim, 0}, {2.0, redDim, yellowDim, green, 0},
+        {2.7, redDim, yellowDim, green, 1}, {6, redDim, yellowDim, green, 1},
+    };
+    for (const auto& ph : phases) {
+        RunUntil(w, ph.at);
+        EXPECT_EQ(lamps[0]->color, ph.r) << "at " << ph.at;
+        EXPECT_EQ(lamps[1]->color, ph.y) << "at " << ph.at;
+        EXPECT_EQ(lamps[2]->color, ph.g) << "at " << ph.at;
+        EXPECT_EQ(p->fired, ph.fired) << "at " << ph.at;
+    }
+    p->t->Init();  // a new cycle only with a new initialisation
+    RunUntil(w, 10);
+    EXPECT_EQ(p->fired, 2);
+}
+
+TEST_F(TriggerKinds, TrafficLightWithoutALampDoesNotRun) {
+    LogCapture log;
+    auto* p = Make<TriggerLight>("Light");
+    w.Frame();
+    RunUntil(w, 2);
+    EXPECT_EQ(p->fired, 0);
+    EXPECT_EQ(log.ErrorsContaining("Light' InitTrigger: redSprite is not set (no light cycle)"), 1);
 }
 
 Collision2D Hit(GameObject* other, Vec2 normal) {
