@@ -1,12 +1,33 @@
 #include "scripting/GameAccess.h"
 
+#include "actors/UnitMovement.h"
 #include "engine/core/World.h"
 
 namespace scripting {
 
-eng::GameObject* CurUnitObject() {
+namespace {
+// A disabled controller (EventSetUnitControl) still belongs to the current unit.
+bool IsPlayerUnit(const UnitMovement* u) {
+    return u && !u->isNpc && u->gameObject()->name() == "Unit" && u->gameObject()->activeInHierarchy();
+}
+}  // namespace
+
+UnitMovement* CurUnit() {
+    static eng::Ref<UnitMovement> cached;
+    if (UnitMovement* u = cached.get(); IsPlayerUnit(u)) return u;
+    cached.Reset();
     if (!eng::World::Exists()) return nullptr;
-    return eng::W().Find("Unit");  // the unit object is named "Unit"
+    for (eng::ObjectId id : eng::W().componentIds())
+        if (auto* u = dynamic_cast<UnitMovement*>(static_cast<eng::Component*>(eng::ResolveObject(id))); IsPlayerUnit(u)) {
+            cached = u;
+            return u;
+        }
+    return nullptr;
+}
+
+eng::GameObject* CurUnitObject() {
+    UnitMovement* u = CurUnit();
+    return u ? u->gameObject() : nullptr;
 }
 
 }  // namespace scripting

@@ -4,10 +4,13 @@
 namespace eng {
 class GameObject;
 }
+class UnitMovement;
 
 namespace scripting {
 
-// The player's unit object, or nullptr when there is none in the scene.
+// The player's unit (the active, non-creature UnitMovement on the object named "Unit"), or nullptr.
+UnitMovement* CurUnit();
+// Its object, or nullptr.
 eng::GameObject* CurUnitObject();
 
 }  // namespace scripting

@@ -62,6 +62,10 @@ void EventSetMapColor::SetTileMapColor() {
 
 void EventSetMapColor::Validate(LoadContext& ctx) const { scripting::Checker(ctx).Required("tileMap", tileMap); }
 
+void EventPlayAudio::Play(SoundType type) {
+    if (SoundManager* sm = SoundManager::Instance()) sm->PlayAudio(type, false, 1);
+}
+
 TARVO_REGISTER(RegisterLookEvents) {
     TypeBuilder<EventChangeName>("EventChangeName")
         .Field("targetName", &EventChangeName::targetName)
@@ -81,4 +85,11 @@ TARVO_REGISTER(RegisterLookEvents) {
         .Field("tileMap", &EventSetMapColor::tileMap)
         .Field("color", &EventSetMapColor::color)
         .Method<&EventSetMapColor::SetTileMapColor>("SetTileMapColor");
+    using PA = EventPlayAudio;
+    TypeBuilder<PA>("EventPlayAudio")
+        .Field("soundType", &PA::soundType)
+        .Method<static_cast<void (PA::*)()>(&PA::Play)>("Play")
+        .Method<static_cast<void (PA::*)()>(&PA::PlayLoop)>("PlayLoop")
+        .Method<static_cast<void (PA::*)(SoundType)>(&PA::Play)>("Play")
+        .Method<static_cast<void (PA::*)(SoundType)>(&PA::PlayLoop)>("PlayLoop");
 }

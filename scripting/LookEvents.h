@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "foundation/SoundManager.h"
 
 namespace eng {
 class Collider2D;
@@ -52,4 +53,14 @@ public:
     eng::Color color{0, 0, 0, 0};
     void SetTileMapColor();
     void Validate(eng::LoadContext& ctx) const override;
+};
+
+// Plays a sound effect once through the sound manager.
+class EventPlayAudio : public eng::Component {
+public:
+    SoundType soundType = SoundType::TriggerButton;
+    void Play() { Play(soundType); }
+    void PlayLoop() { Play(soundType); }  // plays once, as Play does
+    void Play(SoundType type);
+    void PlayLoop(SoundType type) { Play(type); }
 };

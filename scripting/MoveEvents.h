@@ -74,3 +74,24 @@ public:
     void SetVelocity();
     void Validate(eng::LoadContext& ctx) const override;
 };
+
+// Jumps the unit (or a given object) to the next of a list of places, in turn.
+class EventSetPosition : public eng::Component {
+public:
+    std::vector<eng::Ref<eng::GameObject>> TSF;
+    int index = 0;
+    void SetPosition(eng::Transform* tsf);
+    void SetPosition() { SetPosition(nullptr); }
+    void Validate(eng::LoadContext& ctx) const override;
+};
+
+// Attaches the unit (or a given object) to parentTsf and detaches it again, keeping its place.
+class EventSetParent : public eng::Component {
+public:
+    eng::Ref<eng::GameObject> parentTsf;
+    void SetParent(eng::Transform* tsf);
+    void SetParent() { SetParent(nullptr); }
+    void SetParentNull(eng::Transform* tsf);
+    void SetParentNull() { SetParentNull(nullptr); }
+    void Validate(eng::LoadContext& ctx) const override;
+};

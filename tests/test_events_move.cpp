@@ -1,4 +1,6 @@
 // Movement and transform events.
+#include "actors/UnitMovement.h"
+#include "engine/physics/Physics2D.h"
 #include "game/GameCtrl.h"
 #include "scripting/MoveEvents.h"
 #include "test_trigger_helpers.h"
@@ -51,6 +53,9 @@ TEST_F(MoveEvents, ChaserTakesThePlayersUnitWhenAskedTo) {
     StartGame();
     GameObject* unit = w.CreateObject("Unit");
     unit->transform()->SetPosition({-2, 0, 0});
+    unit->AddComponent<Rigidbody2D>()->SetGravityScale(0);
+    unit->AddComponent<BoxCollider2D>();
+    unit->AddComponent<UnitMovement>();
     auto* chase = w.CreateObject("Chaser")->AddComponent<EventMoveToTarget>();
     chase->isCurUnit = true;
     chase->moveSpeed = 3;
