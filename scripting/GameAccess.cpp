@@ -1,6 +1,8 @@
 #include "scripting/GameAccess.h"
 
+#include "actors/ControlButtons.h"
 #include "actors/UnitMovement.h"
+#include "engine/render/Camera.h"
 #include "engine/core/World.h"
 
 namespace scripting {
@@ -24,6 +26,24 @@ UnitMovement* CurUnit() {
         }
     return nullptr;
 }
+
+namespace {
+// First component of type T, active or not, whose control name is `name`.
+template <class T>
+T* Control(const char* name) {
+    if (!eng::World::Exists()) return nullptr;
+    for (eng::ObjectId id : eng::W().componentIds())
+        if (auto* b = dynamic_cast<T*>(static_cast<eng::Component*>(eng::ResolveObject(id))); b && b->controlName == name && b->gameObject()->inWorld())
+            return b;
+    return nullptr;
+}
+}  // namespace
+
+ButtonPress* LeftButton() { return Control<ButtonPress>("left"); }
+ButtonPress* RightButton() { return Control<ButtonPress>("right"); }
+ButtonDown* JumpButton() { return Control<ButtonDown>("jump"); }
+
+eng::Camera* GameCamera() { return eng::Camera::main(); }
 
 eng::GameObject* CurUnitObject() {
     UnitMovement* u = CurUnit();

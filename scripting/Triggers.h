@@ -10,6 +10,8 @@
 namespace eng {
 class SpriteRenderer;
 }
+class ButtonDown;
+class ButtonPress;
 
 // --- contacts with the player's unit (or any object chosen by name) ---
 
@@ -186,4 +188,49 @@ public:
 private:
     void Enter();
     void Exit();
+};
+
+// --- on-screen buttons: they listen while enabled, and fire once per press ---
+
+// Shared by the button kinds: listens to the buttons' press events from enabling to disabling.
+class ButtonTriggerBase : public TriggerBase {
+public:
+    void OnEnable() override;
+    void OnDisable() override;
+
+protected:
+    ButtonTriggerBase() = default;
+    virtual bool left() const { return false; }
+    virtual bool right() const { return false; }
+    virtual bool jump() const { return false; }
+    void OnPress() { OnTrigger(); }
+
+private:
+    eng::Ref<ButtonPress> left_, right_;
+    eng::Ref<ButtonDown> jump_;
+};
+
+// The left button goes down.
+class TriggerLeftBtnPress : public ButtonTriggerBase {
+protected:
+    bool left() const override { return true; }
+};
+
+// The right button goes down.
+class TriggerRightBtnPress : public ButtonTriggerBase {
+protected:
+    bool right() const override { return true; }
+};
+
+// Either direction button goes down.
+class TriggerPlayerMoveCallBack : public ButtonTriggerBase {
+protected:
+    bool left() const override { return true; }
+    bool right() const override { return true; }
+};
+
+// The jump button goes down.
+class TriggerPlayerJumpCallback : public ButtonTriggerBase {
+protected:
+    bool jump() const override { return true; }
 };

@@ -7,7 +7,9 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/reflect/Register.h"
+#include "engine/render/Camera.h"
 #include "scripting/Check.h"
+#include "scripting/GameAccess.h"
 
 using namespace eng;
 
@@ -255,6 +257,28 @@ void EventScaleAdd::AddScale() {
     else Tweens::Scale(transform(), cur + addScale, durTime);
 }
 
+// ---------------------------------------------------------------- camera
+
+namespace {
+Transform* CameraTransform(const Component* who, const char* op) {
+    if (Camera* c = scripting::GameCamera()) return c->transform();
+    scripting::Fault(who, op, "there is no game camera");
+    return nullptr;
+}
+}  // namespace
+
+void EventRotateCamera::RotateCamera() {
+    if (Transform* t = CameraTransform(this, "RotateCamera")) Tweens::Rotate(t, rotateV3, 2, RotateMode::Fast);
+}
+
+void EventRotateCamera::SetCameraRotate180() {
+    if (Transform* t = CameraTransform(this, "SetCameraRotate180")) t->SetLocalEulerAngles(V180);
+}
+
+void EventRotateCamera::SetCameraRotate0() {
+    if (Transform* t = CameraTransform(this, "SetCameraRotate0")) t->SetLocalEulerAngles({0, 0, 0});
+}
+
 // ---------------------------------------------------------------- registration
 
 TARVO_REGISTER(RegisterTweenEvents) {
@@ -370,6 +394,12 @@ TARVO_REGISTER(RegisterTweenEvents) {
         .Field("durTime", &EventAddRotation::durTime)
         .Field("m_finishEvent", &EventAddRotation::m_finishEvent)
         .Method<&EventAddRotation::AddRotation>("AddRotation");
+    TypeBuilder<EventRotateCamera>("EventRotateCamera")
+        .Field("rotateV3", &EventRotateCamera::rotateV3)
+        .Field("V180", &EventRotateCamera::V180)
+        .Method<&EventRotateCamera::RotateCamera>("RotateCamera")
+        .Method<&EventRotateCamera::SetCameraRotate180>("SetCameraRotate180")
+        .Method<&EventRotateCamera::SetCameraRotate0>("SetCameraRotate0");
     TypeBuilder<EventScaleAdd>("EventScaleAdd")
         .Field("addScale", &EventScaleAdd::addScale)
         .Field("maxScale", &EventScaleAdd::maxScale)

@@ -182,3 +182,13 @@ public:
     float durTime = 1;
     void AddScale();
 };
+
+// Turns the game camera: RotateCamera in 2 s the shortest way, or at once upside down / upright.
+class EventRotateCamera : public eng::Component {
+public:
+    eng::Vec3 rotateV3;
+    eng::Vec3 V180{0, 0, 180};
+    void RotateCamera();
+    void SetCameraRotate180();
+    void SetCameraRotate0();
+};

@@ -1,5 +1,6 @@
 #include "scripting/UnitEvents.h"
 
+#include "actors/ControlButtons.h"
 #include "actors/UnitAnimation.h"
 #include "actors/UnitMovement.h"
 #include "engine/physics/Physics2D.h"
@@ -144,6 +145,50 @@ void EventSetGravityScale::SetGravityScaleU(float scale) {
     if (UnitMovement* u = Unit(this, "SetGravityScaleU")) u->m_GravityScaleU = scale;
 }
 
+void EventJumpCount::Start() {
+    curJumpCount = 0;
+    ButtonDown* b = scripting::JumpButton();
+    if (!b) {
+        scripting::Fault(this, "Start", "the in-game panel has no jump button", "presses are not counted");
+        return;
+    }
+    b->onButtonDown.AddListener(VoidEvent::Listener::Make<&EventJumpCount::JudgeCount>(this));
+    button_ = b;
+}
+
+void EventJumpCount::OnDestroy() {
+    if (ButtonDown* b = button_.get()) b->onButtonDown.RemoveListener(VoidEvent::Listener::Make<&EventJumpCount::JudgeCount>(this));
+}
+
+void EventJumpCount::JudgeCount() {
+    ++curJumpCount;
+    if (curJumpCount < maxJumpCount) return;
+    ButtonDown* b = button_.get();
+    if (!b) return;
+    // The press that reaches the limit still reaches the button's other listeners.
+    b->onButtonDown.RemoveListener(VoidEvent::Listener::Make<&EventJumpCount::JudgeCount>(this));
+    b->gameObject()->SetActive(false);
+    button_.Reset();
+}
+
+namespace {
+void ShowControl(const Component* who, Component* button, bool show, const char* what, const char* op) {
+    if (button) button->gameObject()->SetActive(show);
+    else scripting::Fault(who, op, std::string("the in-game panel has no ") + what);
+}
+}  // namespace
+
+void EventJumpBtnCtrl::ShowJumpBtn() { ShowControl(this, scripting::JumpButton(), true, "jump button", "ShowJumpBtn"); }
+void EventJumpBtnCtrl::HideJumpBtn() { ShowControl(this, scripting::JumpButton(), false, "jump button", "HideJumpBtn"); }
+
+void EventHideCtrlBtn::Hide() {
+    ShowControl(this, scripting::LeftButton(), false, "left button", "Hide");
+    ShowControl(this, scripting::RightButton(), false, "right button", "Hide");
+    ShowControl(this, scripting::JumpButton(), false, "jump button", "Hide");
+}
+
+void EventHideCtrlBtn::HideJumpBtn() { ShowControl(this, scripting::JumpButton(), false, "jump button", "HideJumpBtn"); }
+
 TARVO_REGISTER(RegisterUnitEvents) {
     TypeBuilder<EventUnitCtrl>("EventUnitCtrl").Method<&EventUnitCtrl::Move>("Move").Method<&EventUnitCtrl::Jump>("Jump");
     TypeBuilder<EventChangeMoveDirection>("EventChangeMoveDirection")
@@ -182,6 +227,16 @@ TARVO_REGISTER(RegisterUnitEvents) {
         .Method<&EventShowKey::ShowKeyRed>("ShowKeyRed")
         .Method<&EventShowKey::ShowKeyBlue>("ShowKeyBlue");
     TypeBuilder<EventSmallPotion>("EventSmallPotion").Field("targetScale", &EventSmallPotion::targetScale).Method<&EventSmallPotion::Small>("Small");
+    TypeBuilder<EventJumpCount>("EventJumpCount")
+        .Field("maxJumpCount", &EventJumpCount::maxJumpCount)
+        .Field("curJumpCount", &EventJumpCount::curJumpCount)
+        .Method<&EventJumpCount::JudgeCount>("JudgeCount");
+    TypeBuilder<EventJumpBtnCtrl>("EventJumpBtnCtrl")
+        .Method<&EventJumpBtnCtrl::ShowJumpBtn>("ShowJumpBtn")
+        .Method<&EventJumpBtnCtrl::HideJumpBtn>("HideJumpBtn");
+    TypeBuilder<EventHideCtrlBtn>("EventHideCtrlBtn")
+        .Method<&EventHideCtrlBtn::Hide>("Hide")
+        .Method<&EventHideCtrlBtn::HideJumpBtn>("HideJumpBtn");
     TypeBuilder<EventSetGravityScale>("EventSetGravityScale")
         .Method<&EventSetGravityScale::SetGravityScaleD>("SetGravityScaleD")
         .Method<&EventSetGravityScale::SetGravityScaleU>("SetGravityScaleU");

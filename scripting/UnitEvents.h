@@ -5,6 +5,7 @@
 #include "engine/core/Math.h"
 
 class BaseMovement;
+class ButtonDown;
 class UnitAnimation;
 
 // Forwards movement and jump requests to the current unit.
@@ -128,4 +129,33 @@ class EventSetGravityScale : public eng::Component {
 public:
     void SetGravityScaleD(float scale);
     void SetGravityScaleU(float scale);
+};
+
+// --- the in-game panel's buttons ---
+
+// The jump button disappears once it has been pressed maxJumpCount times (counted from the start).
+class EventJumpCount : public eng::Component {
+public:
+    int maxJumpCount = 1;
+    int curJumpCount = 0;
+    void Start() override;
+    void OnDestroy() override;
+    void JudgeCount();
+
+private:
+    eng::Ref<ButtonDown> button_;
+};
+
+// Shows or hides the jump button.
+class EventJumpBtnCtrl : public eng::Component {
+public:
+    void ShowJumpBtn();
+    void HideJumpBtn();
+};
+
+// Hides the control buttons.
+class EventHideCtrlBtn : public eng::Component {
+public:
+    void Hide();
+    void HideJumpBtn();
 };
