@@ -5,7 +5,7 @@ PKGS=(build-essential cmake ninja-build pkg-config
       libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev
       libbox2d-dev nlohmann-json3-dev libsqlite3-dev
       libgtest-dev libgmock-dev libbenchmark-dev
-      fonts-wqy-zenhei python3)
+      fonts-wqy-zenhei fonts-dejavu-core python3)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,0 +1,221 @@
+#include "engine/platform/SdlWindow.h"
+
+#include <SDL2/SDL.h>
+
+#include "engine/core/Log.h"
+#include "engine/input/GameController.h"
+#include "engine/input/Input.h"
+#include "engine/platform/AppEvents.h"
+#include "engine/platform/Services.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/Renderer.h"
+
+namespace eng {
+namespace {
+
+}  // namespace
+
+SdlWindow& SdlWindow::Get() {
+    static SdlWindow w;
+    return w;
+}
+
+SdlWindow::~SdlWindow() { Close(); }
+
+bool SdlWindow::Open(int w, int h, const std::string& title) {
+    if (window_) return true;
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::Error(std::string("No display for a window: ") + SDL_GetError());
+        return false;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) Log::Info(std::string("Game controllers unavailable: ") + SDL_GetError());
+    if (w <= 0 || h <= 0) {
+        w = 1280;
+        h = 720;
+    }
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        Log::Error(std::string("The window could not be created: ") + SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window_, 480, 270);
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+        Log::Error(std::string("No renderer for the window: ") + SDL_GetError());
+        Close();
+        return false;
+    }
+    device_ = std::make_unique<RenderDevice>(renderer_);
+    for (auto& f : fingers_) f = 0;
+    quit_ = false;
+    AppEvents::Get().Reset();
+    UpdateScreenSize();
+    return true;
+}
+
+void SdlWindow::UpdateScreenSize() {
+    int pw = 0, ph = 0, ww = 0, wh = 0;
+    SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+    SDL_GetWindowSize(window_, &ww, &wh);
+    if (pw <= 0 || ph <= 0) return;
+    pointScaleX_ = ww > 0 ? float(pw) / float(ww) : 1;
+    pointScaleY_ = wh > 0 ? float(ph) / float(wh) : 1;
+    Services::Get().screenWidth = pw;
+    Services::Get().screenHeight = ph;
+}
+
+int SdlWindow::FingerSlot(int64_t id, bool create) {
+    for (int i = 0; i < 10; ++i)
+        if (fingerUsed_[i] && fingers_[i] == id) return i;
+    if (!create) return -1;
+    for (int i = 0; i < 10; ++i)
+        if (!fingerUsed_[i]) {
+            fingerUsed_[i] = true;
+            fingers_[i] = id;
+            return i;
+        }
+    return -1;  // more than ten fingers: ignored
+}
+
+void SdlWindow::ReleaseFinger(int64_t id) {
+    int s = FingerSlot(id, false);
+    if (s >= 0) fingerUsed_[s] = false;
+}
+
+void SdlWindow::ToggleFullscreen() {
+    if (!window_) return;
+    fullscreen_ = !fullscreen_;
+    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    UpdateScreenSize();
+}
+
+bool SdlWindow::PumpEvents() {
+    if (!window_) return false;
+    AppEvents& app = AppEvents::Get();
+    app.BeginFrame();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                quit_ = true;
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+            case SDL_APP_DIDENTERBACKGROUND:
+                if (!app.inBackground) app.enteredBackground = true;
+                app.inBackground = true;
+                break;
+            case SDL_APP_WILLENTERFOREGROUND:
+            case SDL_APP_DIDENTERFOREGROUND:
+                if (app.inBackground) app.enteredForeground = true;
+                app.inBackground = false;
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    app.focusLost = true;
+                    app.hasFocus = false;
+                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                    app.focusGained = true;
+                    app.hasFocus = true;
+                } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    app.resized = true;
+                    UpdateScreenSize();
+                } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                    if (!app.inBackground) app.enteredBackground = true;
+                    app.inBackground = true;
+                } else if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
+                    if (app.inBackground) app.enteredForeground = true;
+                    app.inBackground = false;
+                }
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                bool down = e.type == SDL_KEYDOWN;
+                SDL_Keycode sym = e.key.keysym.sym;
+                if (down && !e.key.repeat) {
+                    if (sym == SDLK_F11 || (sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))) ToggleFullscreen();
+                    if (sym == SDLK_F3 && !fullscreen_) Renderer::SetDebugOverlay(!Renderer::debugOverlay());
+                }
+                if (e.key.repeat) break;
+                Key k;
+                if (Input::KeyFromName(SDL_GetKeyName(sym), k)) Input::SetKey(k, down);
+                break;
+            }
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                Input::Pointer({Input::kMouse, PointerPhase::Move, {e.motion.x * pointScaleX_, e.motion.y * pointScaleY_}, 0});
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                if (e.button.which == SDL_TOUCH_MOUSEID) break;
+                int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
+                Input::Pointer({Input::kMouse, e.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up,
+                                {e.button.x * pointScaleX_, e.button.y * pointScaleY_}, b});
+                break;
+            }
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                Vec2 pos{e.tfinger.x * float(Services::Get().screenWidth), e.tfinger.y * float(Services::Get().screenHeight)};
+                if (e.type == SDL_FINGERDOWN) {
+                    int s = FingerSlot(e.tfinger.fingerId, true);
+                    if (s >= 0) Input::Pointer({s, PointerPhase::Down, pos, 0});
+                } else if (e.type == SDL_FINGERMOTION) {
+                    int s = FingerSlot(e.tfinger.fingerId, false);
+                    if (s >= 0) Input::Pointer({s, PointerPhase::Move, pos, 0});
+                } else {
+                    int s = FingerSlot(e.tfinger.fingerId, false);
+                    if (s >= 0) Input::Pointer({s, PointerPhase::Up, pos, 0});
+                    ReleaseFinger(e.tfinger.fingerId);
+                }
+                break;
+            }
+            case SDL_CONTROLLERDEVICEADDED:
+                if (SDL_GameController* gc = SDL_GameControllerOpen(e.cdevice.which))
+                    GameController::Connect(SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(gc)));
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                GameController::Disconnect(e.cdevice.which);
+                if (SDL_GameController* gc = SDL_GameControllerFromInstanceID(e.cdevice.which)) SDL_GameControllerClose(gc);
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                if (e.cbutton.button < uint8_t(PadButton::Count))
+                    GameController::SetButton(e.cbutton.which, PadButton(e.cbutton.button), e.type == SDL_CONTROLLERBUTTONDOWN);
+                break;
+            case SDL_CONTROLLERAXISMOTION:
+                if (e.caxis.axis < int(PadAxis::Count)) GameController::SetAxisRaw(e.caxis.which, PadAxis(e.caxis.axis), e.caxis.value);
+                break;
+            default:
+                break;
+        }
+    }
+    return !quit_;
+}
+
+void SdlWindow::Present() {
+    if (!device_) return;
+    Renderer::DrawFrame(*device_);
+    SDL_RenderPresent(renderer_);
+}
+
+bool SdlWindow::Screenshot(const std::string& file) {
+    if (!device_) return false;
+    Renderer::DrawFrame(*device_);
+    return Renderer::SaveDevicePng(*device_, file);
+}
+
+void SdlWindow::Close() {
+    device_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (window_ || renderer_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
+    renderer_ = nullptr;
+    window_ = nullptr;
+}
+
+}  // namespace eng

@@ -1,0 +1,138 @@
+#include "engine/render/RenderDevice.h"
+
+#include <SDL2/SDL.h>
+
+#include "engine/render/Font.h"
+#include "engine/render/Sprites.h"
+
+namespace eng {
+
+static_assert(sizeof(SDL_Vertex) == 20, "vertex layout");
+
+RenderDevice::RenderDevice(SDL_Renderer* r) : r_(r) {
+    verts_.reserve(4096);
+    indices_.reserve(6144);
+    if (r_) SDL_GetRendererOutputSize(r_, &w_, &h_);
+}
+
+RenderDevice::~RenderDevice() { DropTextures(); }
+
+void RenderDevice::DropTextures() {
+    for (SDL_Texture* t : spriteTex_)
+        if (t) SDL_DestroyTexture(t);
+    for (SDL_Texture* t : pageTex_)
+        if (t) SDL_DestroyTexture(t);
+    spriteTex_.clear();
+    pageTex_.clear();
+    pageVersion_.clear();
+}
+
+void RenderDevice::Begin(Color clear) {
+    if (seenSprites_ != Sprites::generation() || seenGlyphs_ != Fonts::atlasGeneration()) {
+        // Sources were replaced: rebuild textures lazily.
+        DropTextures();
+        seenSprites_ = Sprites::generation();
+        seenGlyphs_ = Fonts::atlasGeneration();
+    }
+    drawCalls_ = 0;
+    quads_ = 0;
+    verts_.clear();
+    indices_.clear();
+    hasCurrent_ = false;
+    SDL_GetRendererOutputSize(r_, &w_, &h_);
+    SDL_RenderSetClipRect(r_, nullptr);
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r_, ColorByte(clear.r), ColorByte(clear.g), ColorByte(clear.b), 255);
+    SDL_RenderClear(r_);
+}
+
+SDL_Texture* RenderDevice::TextureFor(TexKey k) {
+    if (k.kind == TexKey::Sprite) {
+        if (k.index >= spriteTex_.size()) spriteTex_.resize(k.index + 1, nullptr);
+        SDL_Texture*& t = spriteTex_[k.index];
+        if (!t) {
+            if (SDL_Surface* s = Sprites::Surface(k.index)) {
+                t = SDL_CreateTextureFromSurface(r_, s);
+                if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+            }
+        }
+        return t;
+    }
+    if (k.kind == TexKey::Glyphs) {
+        if (k.index >= pageTex_.size()) {
+            pageTex_.resize(k.index + 1, nullptr);
+            pageVersion_.resize(k.index + 1, 0);
+        }
+        SDL_Texture*& t = pageTex_[k.index];
+        SDL_Surface* s = Fonts::PageSurface(k.index);
+        if (!s) return nullptr;
+        if (!t) {
+            t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, s->w, s->h);
+            if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+            pageVersion_[k.index] = 0;
+        }
+        uint64_t v = Fonts::PageVersion(k.index);
+        if (t && pageVersion_[k.index] != v) {
+            SDL_UpdateTexture(t, nullptr, s->pixels, s->pitch);
+            pageVersion_[k.index] = v;
+        }
+        return t;
+    }
+    return nullptr;
+}
+
+void RenderDevice::Quad(TexKey tex, const Vec2 p[4], QuadUV uv, Color tint) {
+    if (!hasCurrent_ || !(tex == current_)) {
+        Flush();
+        current_ = tex;
+        hasCurrent_ = true;
+    }
+    uint8_t r = ColorByte(tint.r), g = ColorByte(tint.g), b = ColorByte(tint.b), a = ColorByte(tint.a);
+    if (a == 0) return;
+    int base = int(verts_.size());
+    verts_.push_back({p[0].x, p[0].y, r, g, b, a, uv.u0, uv.v0});
+    verts_.push_back({p[1].x, p[1].y, r, g, b, a, uv.u1, uv.v0});
+    verts_.push_back({p[2].x, p[2].y, r, g, b, a, uv.u1, uv.v1});
+    verts_.push_back({p[3].x, p[3].y, r, g, b, a, uv.u0, uv.v1});
+    indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    ++quads_;
+}
+
+void RenderDevice::Rect(Vec2 mn, Vec2 mx, Color c) {
+    Vec2 p[4] = {{mn.x, mn.y}, {mx.x, mn.y}, {mx.x, mx.y}, {mn.x, mx.y}};
+    Quad({}, p, {}, c);
+}
+
+void RenderDevice::Line(Vec2 a, Vec2 b, float width, Color c) {
+    Vec2 d = b - a;
+    float len = d.Magnitude();
+    if (len <= 0) return;
+    Vec2 n = Vec2{-d.y, d.x} * (width * 0.5f / len);
+    Vec2 p[4] = {a + n, b + n, b - n, a - n};
+    Quad({}, p, {}, c);
+}
+
+void RenderDevice::SetClip(const int* xywh) {
+    Flush();
+    if (!xywh) {
+        SDL_RenderSetClipRect(r_, nullptr);
+        return;
+    }
+    SDL_Rect rc{xywh[0], xywh[1], xywh[2] > 0 ? xywh[2] : 0, xywh[3] > 0 ? xywh[3] : 0};
+    SDL_RenderSetClipRect(r_, &rc);
+}
+
+void RenderDevice::Flush() {
+    if (indices_.empty()) return;
+    SDL_Texture* t = current_.kind == TexKey::None ? nullptr : TextureFor(current_);
+    if (current_.kind == TexKey::None || t) {
+        if (!t) SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+        SDL_RenderGeometry(r_, t, reinterpret_cast<const SDL_Vertex*>(verts_.data()), int(verts_.size()), indices_.data(),
+                           int(indices_.size()));
+        ++drawCalls_;
+    }
+    verts_.clear();
+    indices_.clear();
+}
+
+}  // namespace eng

@@ -1,0 +1,79 @@
+#pragma once
+// One SDL renderer (a window's or a software surface's) and the batch that feeds it: textured quads
+// with per-vertex tint, merged into one SDL_RenderGeometry call per run of the same texture.
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+
+namespace eng {
+
+// What a quad samples: nothing (flat colour), a sprite texture or a glyph-atlas page.
+struct TexKey {
+    enum Kind : uint8_t { None, Sprite, Glyphs } kind = None;
+    uint32_t index = 0;
+    constexpr bool operator==(const TexKey&) const = default;
+    constexpr uint64_t packed() const { return (uint64_t(kind) << 32) | index; }
+};
+
+struct QuadUV {
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+};
+
+class RenderDevice {
+public:
+    explicit RenderDevice(SDL_Renderer* r);
+    ~RenderDevice();
+    RenderDevice(const RenderDevice&) = delete;
+    RenderDevice& operator=(const RenderDevice&) = delete;
+
+    SDL_Renderer* sdl() const { return r_; }
+    int width() const { return w_; }
+    int height() const { return h_; }
+
+    // Starts a frame: clears to `clear`, resets the counters, reads the output size.
+    void Begin(Color clear);
+    // Corners in output pixels: top-left, top-right, bottom-right, bottom-left of the (u0,v0)-(u1,v1) rect.
+    void Quad(TexKey tex, const Vec2 p[4], QuadUV uv, Color tint);
+    // Axis-aligned flat rectangle.
+    void Rect(Vec2 min, Vec2 max, Color c);
+    // A line of `width` pixels.
+    void Line(Vec2 a, Vec2 b, float width, Color c);
+    // Clip rectangle in output pixels; nullptr removes it. Flushes the batch.
+    void SetClip(const int* xywh);
+    // Sends what is batched.
+    void Flush();
+    int drawCalls() const { return drawCalls_; }
+    int quads() const { return quads_; }
+    // Forgets every texture (the sources changed).
+    void DropTextures();
+
+private:
+    SDL_Texture* TextureFor(TexKey k);
+    SDL_Renderer* r_;
+    int w_ = 0, h_ = 0;
+    TexKey current_;
+    bool hasCurrent_ = false;
+    struct Vertex {
+        float x, y;
+        uint8_t r, g, b, a;
+        float u, v;
+    };
+    std::vector<Vertex> verts_;
+    std::vector<int> indices_;
+    std::vector<SDL_Texture*> spriteTex_;
+    std::vector<SDL_Texture*> pageTex_;
+    std::vector<uint64_t> pageVersion_;
+    uint64_t seenSprites_ = 0, seenGlyphs_ = 0;
+    int drawCalls_ = 0;
+    int quads_ = 0;
+};
+
+// Converts a 0..1 float colour (values outside are clamped) to bytes.
+inline uint8_t ColorByte(float v) { return uint8_t(Clamp01(v) * 255.0f + 0.5f); }
+
+}  // namespace eng

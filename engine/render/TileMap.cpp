@@ -1,0 +1,170 @@
+#include "engine/render/TileMap.h"
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/reflect/Register.h"
+#include "engine/render/Sprites.h"
+
+namespace eng {
+
+void EmitSpriteQuad(const WorldView& view, WorldQuad& q, Vec3 pos, float rotZ, Vec2 scale, float x0, float x1, float y0, float y1);
+
+int TileMap::TileIndex(const std::string& sprite, char ch) {
+    for (size_t i = 0; i < tiles_.size(); ++i)
+        if (tiles_[i].sprite == sprite) return int(i);
+    tiles_.push_back({sprite, ch, nullptr});
+    return int(tiles_.size() - 1);
+}
+
+void TileMap::Rebuild() {
+    tiles_.clear();
+    std::vector<std::pair<char, int>> map;
+    for (const std::string& e : legend) {
+        if (e.size() < 3 || e[1] != '=') {
+            Log::Error("TileMap on " + gameObject()->Path() + ": legend entry \"" + e + "\" is not \"c=SpriteName\"");
+            continue;
+        }
+        map.push_back({e[0], TileIndex(e.substr(2), e[0])});
+    }
+    h_ = int(rows.size());
+    w_ = 0;
+    for (auto& r : rows) w_ = std::max(w_, int(r.size()));
+    cells_.assign(size_t(w_) * size_t(h_), -1);
+    std::string unknown;
+    for (int ry = 0; ry < h_; ++ry) {
+        const std::string& r = rows[size_t(ry)];
+        int y = h_ - 1 - ry;
+        for (int x = 0; x < int(r.size()); ++x) {
+            char c = r[size_t(x)];
+            if (c == '.' || c == ' ') continue;
+            int idx = -1;
+            for (auto& [mc, mi] : map)
+                if (mc == c) idx = mi;
+            if (idx < 0) {
+                if (unknown.find(c) == std::string::npos) unknown += c;
+                continue;
+            }
+            cells_[size_t(y) * size_t(w_) + size_t(x)] = idx;
+        }
+    }
+    if (!unknown.empty())
+        Log::Error("TileMap on " + gameObject()->Path() + ": characters \"" + unknown + "\" are not in the legend");
+    built_ = true;
+    gen_ = 0;
+}
+
+void TileMap::Awake() { Rebuild(); }
+
+void TileMap::Start() {
+    if (generateColliders) BuildColliders();
+}
+
+std::string TileMap::GetTile(int x, int y) const {
+    if (x < 0 || y < 0 || x >= w_ || y >= h_) return {};
+    int i = cells_[size_t(y) * size_t(w_) + size_t(x)];
+    return i < 0 ? std::string() : tiles_[size_t(i)].sprite;
+}
+
+void TileMap::SetTile(int x, int y, const std::string& sprite) {
+    if (!built_) Rebuild();
+    if (x < 0 || y < 0) return;
+    if (x >= w_ || y >= h_) {
+        int nw = std::max(w_, x + 1), nh = std::max(h_, y + 1);
+        std::vector<int> n(size_t(nw) * size_t(nh), -1);
+        for (int yy = 0; yy < h_; ++yy)
+            for (int xx = 0; xx < w_; ++xx) n[size_t(yy) * size_t(nw) + size_t(xx)] = cells_[size_t(yy) * size_t(w_) + size_t(xx)];
+        cells_ = std::move(n);
+        w_ = nw;
+        h_ = nh;
+    }
+    cells_[size_t(y) * size_t(w_) + size_t(x)] = sprite.empty() ? -1 : TileIndex(sprite, 0);
+}
+
+std::vector<TileMap::Run> TileMap::SolidRuns() const {
+    std::vector<Run> runs;
+    for (int y = 0; y < h_; ++y) {
+        int start = -1;
+        for (int x = 0; x <= w_; ++x) {
+            bool solid = false;
+            if (x < w_) {
+                int i = cells_[size_t(y) * size_t(w_) + size_t(x)];
+                solid = i >= 0 && (solidChars.empty() || (tiles_[size_t(i)].ch && solidChars.find(tiles_[size_t(i)].ch) != std::string::npos));
+            }
+            if (solid && start < 0) start = x;
+            if (!solid && start >= 0) {
+                runs.push_back({start, y, x - start});
+                start = -1;
+            }
+        }
+    }
+    return runs;
+}
+
+int TileMap::BuildColliders() {
+    if (Transform* old = transform()->Find("TileColliders")) W().Destroy(old->gameObject());
+    GameObject* holder = W().CreateObject("TileColliders", transform());
+    holder->SetActive(false);  // colliders get their sizes before they wake
+    holder->SetLayer(gameObject()->layer());
+    int made = 0;
+    for (const Run& r : SolidRuns()) {
+        GameObject* g = W().CreateObject("Run" + std::to_string(made), holder->transform());
+        g->SetLayer(gameObject()->layer());
+        g->transform()->SetLocalPosition({(r.x + r.length * 0.5f) * cellSize.x, (r.y + 0.5f) * cellSize.y, 0});
+        g->AddComponent<BoxCollider2D>()->SetSize({r.length * cellSize.x, cellSize.y});
+        ++made;
+    }
+    holder->SetActive(true);
+    return made;
+}
+
+void TileMap::Emit(const WorldView& view, std::vector<WorldQuad>& out) {
+    if (!built_) Rebuild();
+    if (gen_ != Sprites::generation()) {
+        for (Tile& t : tiles_) t.info = Sprites::Get(t.sprite);
+        gen_ = Sprites::generation();
+    }
+    Vec3 pos;
+    float rot;
+    Vec2 scale;
+    WorldPose(pos, rot, scale);
+    float r = rot * kDeg2Rad, c = std::cos(r), s = std::sin(r);
+    WorldQuad q;
+    SortKey(q);
+    q.color = color;
+    float marginX = std::fabs(cellSize.x * scale.x) + std::fabs(cellSize.y * scale.y);
+    for (int y = 0; y < h_; ++y)
+        for (int x = 0; x < w_; ++x) {
+            int i = cells_[size_t(y) * size_t(w_) + size_t(x)];
+            if (i < 0) continue;
+            const Tile& t = tiles_[size_t(i)];
+            if (!t.info) continue;
+            Vec2 cc = CellCenter(x, y);
+            float lx = cc.x * scale.x, ly = cc.y * scale.y;
+            Vec2 wc{pos.x + c * lx - s * ly, pos.y + s * lx + c * ly};
+            if (wc.x < view.viewMin.x - marginX || wc.x > view.viewMax.x + marginX || wc.y < view.viewMin.y - marginX ||
+                wc.y > view.viewMax.y + marginX)
+                continue;
+            EmitSpriteQuad(view, q, pos, rot, scale, x * cellSize.x, (x + 1) * cellSize.x, y * cellSize.y, (y + 1) * cellSize.y);
+            q.tex = {TexKey::Sprite, t.info->texture};
+            q.uv = {};
+            out.push_back(q);
+        }
+}
+
+TARVO_REGISTER(RegisterTileMap) {
+    TypeBuilder<TileMap>("TileMap")
+        .Base<Renderable>()
+        .Doc("Grid of tiles from text rows and a legend (\"c=Sprite\"); one tint; optional merged box colliders.")
+        .Field("rows", &TileMap::rows)
+        .Field("legend", &TileMap::legend)
+        .Field("cellSize", &TileMap::cellSize)
+        .Field("color", &TileMap::color)
+        .Field("generateColliders", &TileMap::generateColliders)
+        .Field("solidChars", &TileMap::solidChars)
+        .Method<&TileMap::Rebuild>("Rebuild");
+}
+
+}  // namespace eng

@@ -1,0 +1,60 @@
+#pragma once
+// A grid of named tiles drawn with one tint. Level designers lay it out as text:
+//   rows:   ["..##", "####"]           top row first; '.' and ' ' are empty cells
+//   legend: ["#=Art/terrain/ground_fill"]  a character, '=', a sprite name
+// Cell (0, 0) is the bottom-left one; its lower-left corner sits at the object's origin. Solid tiles
+// can get box colliders, merged into horizontal runs.
+#include <string>
+#include <vector>
+
+#include "engine/render/Renderable.h"
+
+namespace eng {
+
+class TileMap : public Renderable {
+public:
+    std::vector<std::string> rows;
+    std::vector<std::string> legend;
+    Vec2 cellSize{1, 1};
+    Color color = Color::White();
+    bool generateColliders = false;
+    std::string solidChars;  // characters that collide; empty: every tile
+
+    void Awake() override;
+    void Start() override;
+    void Emit(const WorldView& view, std::vector<WorldQuad>& out) override;
+
+    void SetColor(Color c) { color = c; }
+    Color GetColor() const { return color; }
+    // Re-reads rows and legend (after changing them from code).
+    void Rebuild();
+    int width() const { return w_; }
+    int height() const { return h_; }
+    // Sprite name of a cell ("" when empty or outside).
+    std::string GetTile(int x, int y) const;
+    void SetTile(int x, int y, const std::string& sprite);
+    // Centre of a cell in the object's local space.
+    Vec2 CellCenter(int x, int y) const { return {(x + 0.5f) * cellSize.x, (y + 0.5f) * cellSize.y}; }
+    // Horizontal runs of solid cells: (x, y, length), bottom row first.
+    struct Run {
+        int x, y, length;
+    };
+    std::vector<Run> SolidRuns() const;
+    // Builds the colliders of SolidRuns() on a child "TileColliders"; returns how many were made.
+    int BuildColliders();
+
+private:
+    struct Tile {
+        std::string sprite;
+        char ch = 0;
+        const SpriteInfo* info = nullptr;
+    };
+    int TileIndex(const std::string& sprite, char ch);
+    std::vector<Tile> tiles_;
+    std::vector<int> cells_;  // -1 empty
+    int w_ = 0, h_ = 0;
+    bool built_ = false;
+    uint64_t gen_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,45 @@
+#pragma once
+// A scroll view: dragging (touch or mouse) moves the content's anchored position — the scroll
+// position — horizontally and/or vertically, clamped so the content covers the viewport.
+#include "engine/core/Component.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+
+namespace eng {
+
+enum class MovementType : uint8_t { Unrestricted, Clamped };
+
+class ScrollRect : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
+public:
+    Ref<RectTransform> content;
+    Ref<RectTransform> viewport;  // empty: the scroll rect's own rect
+    bool horizontal = false;
+    bool vertical = true;
+    MovementType movementType = MovementType::Clamped;
+    bool inertia = true;
+    float decelerationRate = 0.135f;  // velocity kept per second
+
+    void OnBeginDrag(const PointerEventData&) override;
+    void OnDrag(const PointerEventData&) override;
+    void OnEndDrag(const PointerEventData&) override;
+    void LateUpdate() override;
+
+    // Moves the content back inside (Clamped); returns the correction applied.
+    Vec2 Clamp();
+    // 0 bottom .. 1 top / 0 left .. 1 right.
+    float verticalNormalizedPosition();
+    void SetVerticalNormalizedPosition(float v);
+    float horizontalNormalizedPosition();
+    void SetHorizontalNormalizedPosition(float v);
+    Vec2 velocity() const { return velocity_; }
+    void StopMovement() { velocity_ = {}; }
+
+private:
+    RectTransform* View() const;
+    // Content bounds in viewport-local units, and the viewport's.
+    bool Bounds(Vec2& cmin, Vec2& cmax, Vec2& vmin, Vec2& vmax) const;
+    Vec2 velocity_;
+    bool dragging_ = false;
+};
+
+}  // namespace eng

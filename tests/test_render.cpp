@@ -1,0 +1,487 @@
+// Renderer: camera conversions, draw order, tint and flip in a software frame, missing sprites,
+// screenshots, rich text, glyph coverage, tile maps and animator state machines.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/ScreenToWorld.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/platform/Services.h"
+#include "engine/render/Animation.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Font.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Sprites.h"
+#include "engine/render/TextMesh.h"
+#include "engine/render/TileMap.h"
+
+using namespace eng;
+
+namespace {
+
+struct Pixel {
+    uint8_t r, g, b, a;
+};
+
+// Draws the current world into a w×h software frame and returns its pixels.
+struct Frame {
+    int w = 0, h = 0;
+    std::vector<Pixel> px;
+    int drawCalls = 0;
+    Pixel at(int x, int y) const { return px[size_t(y) * size_t(w) + size_t(x)]; }
+};
+
+Frame Render(int w, int h) {
+    Frame f;
+    f.w = w;
+    f.h = h;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+    {
+        RenderDevice dev(r);
+        Renderer::DrawFrame(dev);
+        f.drawCalls = dev.drawCalls();
+    }
+    SDL_RenderPresent(r);
+    f.px.resize(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y) std::memcpy(&f.px[size_t(y) * size_t(w)], static_cast<uint8_t*>(s->pixels) + y * s->pitch, size_t(w) * 4);
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(s);
+    return f;
+}
+
+bool Near(Pixel p, int r, int g, int b, int tol = 3) {
+    return std::abs(p.r - r) <= tol && std::abs(p.g - g) <= tol && std::abs(p.b - b) <= tol;
+}
+
+// A 2×2 sprite: left column white, right column black; 2 px per unit so it is one unit wide.
+const SpriteInfo* TwoColumnSprite(const char* name) {
+    const uint8_t px[] = {255, 255, 255, 255, 0, 0, 0, 255, 255, 255, 255, 255, 0, 0, 0, 255};
+    float border[4] = {0, 0, 0, 0};
+    Sprites::SetMeta(name, 2, {0.5f, 0.5f}, border);
+    return Sprites::FromPixels(name, 2, 2, px);
+}
+
+const SpriteInfo* SolidSprite(const char* name, uint8_t r, uint8_t g, uint8_t b) {
+    const uint8_t px[] = {r, g, b, 255};
+    float border[4] = {0, 0, 0, 0};
+    Sprites::SetMeta(name, 1, {0.5f, 0.5f}, border);
+    return Sprites::FromPixels(name, 1, 1, px);
+}
+
+class RenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Services::Get().Reset(true);
+        Log::ResetCounts();
+    }
+    // A camera at the origin seeing one unit of height.
+    Camera* MakeCamera(float size = 0.5f) {
+        auto* c = W().CreateObject("Main Camera")->AddComponent<Camera>();
+        c->orthographicSize = size;
+        c->backgroundColor = Color::Black();
+        c->transform()->SetPosition({0, 0, -10});
+        return c;
+    }
+    SpriteRenderer* MakeSprite(const std::string& sprite, Vec3 pos = {}) {
+        auto* s = W().CreateObject("S")->AddComponent<SpriteRenderer>();
+        s->sprite = sprite;
+        s->transform()->SetPosition(pos);
+        return s;
+    }
+    World w;
+};
+
+TEST_F(RenderTest, ScreenWorldRoundTripWithSizeAndRotation) {
+    Camera* cam = MakeCamera(5);
+    struct Case {
+        float size, rot;
+        Vec3 camPos, screen;
+    } cases[] = {
+        {5, 0, {0, 0, -10}, {960, 540, 10}},
+        {5, 0, {3, -2, -10}, {0, 0, 10}},
+        {2.5f, 90, {1, 1, -10}, {1919, 3, 0}},
+        {8, 180, {-4, 7, -10}, {100, 900, 10}},
+        {5, 33, {0, 0, -10}, {1500, 200, 4}},
+    };
+    for (const Case& c : cases) {
+        cam->orthographicSize = c.size;
+        cam->transform()->SetPosition(c.camPos);
+        cam->transform()->SetEulerAngles({0, 0, c.rot});
+        Vec3 world = cam->ScreenToWorldPoint(c.screen);
+        EXPECT_NEAR(world.z, c.camPos.z + c.screen.z, 1e-4f);
+        Vec3 back = cam->WorldToScreenPoint(world);
+        EXPECT_NEAR(back.x, c.screen.x, 0.01f) << c.rot;
+        EXPECT_NEAR(back.y, c.screen.y, 0.01f) << c.rot;
+        EXPECT_NEAR(back.z, c.screen.z, 1e-4f);
+    }
+    // Known points: the screen centre is the camera; the top edge is `size` above it; upside down the
+    // right edge of the screen looks left.
+    cam->orthographicSize = 5;
+    cam->transform()->SetPosition({2, 3, -10});
+    cam->transform()->SetEulerAngles({0, 0, 0});
+    Vec3 c = cam->ScreenToWorldPoint({960, 540, 10});
+    EXPECT_NEAR(c.x, 2, 1e-4f);
+    EXPECT_NEAR(c.y, 3, 1e-4f);
+    EXPECT_NEAR(cam->ScreenToWorldPoint({960, 0, 0}).y, 8, 1e-4f);
+    EXPECT_NEAR(cam->ScreenToWorldPoint({1920, 540, 0}).x, 2 + 5 * 16.0f / 9.0f, 1e-3f);
+    cam->transform()->SetEulerAngles({0, 0, 180});
+    EXPECT_NEAR(cam->ScreenToWorldPoint({1920, 540, 0}).x, 2 - 5 * 16.0f / 9.0f, 1e-3f);
+    EXPECT_NEAR(cam->ScreenToWorldPoint({960, 0, 0}).y, -2, 1e-3f);
+    // Pointer angle around an object on screen: right is 0, up is 90.
+    cam->transform()->SetEulerAngles({0, 0, 0});
+    EXPECT_NEAR(cam->ScreenAngleAround({2, 3, 0}, {1000, 540}), 0, 1e-3f);
+    EXPECT_NEAR(cam->ScreenAngleAround({2, 3, 0}, {960, 500}), 90, 1e-3f);
+    EXPECT_NEAR(cam->ScreenAngleAround({2, 3, 0}, {900, 540}), 180, 1e-3f);
+    EXPECT_EQ(Camera::main(), cam);
+    // Stage input converts through the main camera.
+    Vec3 viaStage = ScreenToWorldPoint({100, 200, 10});
+    Vec3 direct = cam->ScreenToWorldPoint({100, 200, 10});
+    EXPECT_NEAR(viaStage.x, direct.x, 1e-4f);
+    EXPECT_NEAR(viaStage.y, direct.y, 1e-4f);
+    EXPECT_NEAR(WorldToScreenPoint({2, 3, 0}).x, 960, 1e-3f);
+}
+
+TEST_F(RenderTest, SortingLayerOrderAndGroups) {
+    MakeCamera();
+    SolidSprite("t/red", 255, 0, 0);
+    SolidSprite("t/blue", 0, 0, 255);
+    SpriteRenderer* red = MakeSprite("t/red");
+    SpriteRenderer* blue = MakeSprite("t/blue");
+    struct Case {
+        const char* redLayer;
+        int redOrder;
+        const char* blueLayer;
+        int blueOrder;
+        bool redOnTop;
+    } cases[] = {
+        {"Default", 1, "Default", 0, true},
+        {"Default", 0, "Default", 1, false},
+        {"Foreground", -5, "Default", 10, true},
+        {"Background", 10, "Default", -10, false},
+    };
+    for (const Case& c : cases) {
+        red->sortingLayerName = c.redLayer;
+        red->sortingOrder = c.redOrder;
+        blue->sortingLayerName = c.blueLayer;
+        blue->sortingOrder = c.blueOrder;
+        Frame f = Render(16, 16);
+        Pixel p = f.at(8, 8);
+        if (c.redOnTop) EXPECT_TRUE(Near(p, 255, 0, 0)) << c.redLayer << c.redOrder;
+        else EXPECT_TRUE(Near(p, 0, 0, 255)) << c.blueLayer << c.blueOrder;
+    }
+    // A sorting group sorts its subtree as one item: the child's own high order does not lift it
+    // over a sprite in front of the group.
+    red->sortingLayerName = blue->sortingLayerName = "Default";
+    GameObject* group = W().CreateObject("Group");
+    group->AddComponent<SortingGroup>()->sortingOrder = 0;
+    blue->transform()->SetParent(group->transform());
+    blue->sortingOrder = 100;
+    red->sortingOrder = 1;
+    EXPECT_TRUE(Near(Render(16, 16).at(8, 8), 255, 0, 0));
+    group->GetComponent<SortingGroup>()->sortingOrder = 2;
+    EXPECT_TRUE(Near(Render(16, 16).at(8, 8), 0, 0, 255));
+    EXPECT_EQ(SortingLayers::Rank("NoSuchLayer"), SortingLayers::Rank("Default"));
+}
+
+TEST_F(RenderTest, TintAndFlipInASoftwareFrame) {
+    MakeCamera();
+    TwoColumnSprite("t/columns");
+    SpriteRenderer* s = MakeSprite("t/columns");
+    struct Case {
+        bool flipX;
+        Color tint;
+        int leftR, leftG, leftB, rightR, rightG, rightB;
+    } cases[] = {
+        {false, Color::White(), 255, 255, 255, 0, 0, 0},
+        {true, Color::White(), 0, 0, 0, 255, 255, 255},
+        {false, {0, 0, 1, 1}, 0, 0, 255, 0, 0, 0},
+        {true, {1, 0.5f, 0, 1}, 0, 0, 0, 255, 128, 0},
+        {false, {1, 1, 1, 0.5f}, 128, 128, 128, 0, 0, 0},  // half transparent over black
+        {false, {1, 1, 1, 1.7f}, 255, 255, 255, 0, 0, 0},  // alpha above 1 is clamped
+    };
+    for (const Case& c : cases) {
+        s->flipX = c.flipX;
+        s->color = c.tint;
+        Frame f = Render(64, 64);
+        EXPECT_TRUE(Near(f.at(16, 32), c.leftR, c.leftG, c.leftB)) << c.flipX << " left";
+        EXPECT_TRUE(Near(f.at(48, 32), c.rightR, c.rightG, c.rightB)) << c.flipX << " right";
+    }
+    // Disabled renderers and inactive objects draw nothing; a rotated sprite turns with its object.
+    s->color = Color::White();
+    s->flipX = false;
+    s->transform()->SetEulerAngles({0, 0, 180});
+    EXPECT_TRUE(Near(Render(64, 64).at(48, 32), 255, 255, 255));
+    s->SetEnabled(false);
+    EXPECT_TRUE(Near(Render(64, 64).at(48, 32), 0, 0, 0));
+    s->SetEnabled(true);
+    s->gameObject()->SetActive(false);
+    EXPECT_TRUE(Near(Render(64, 64).at(48, 32), 0, 0, 0));
+}
+
+TEST_F(RenderTest, BatchesSpritesOfOneTextureIntoOneCall) {
+    MakeCamera(5);
+    SolidSprite("t/a", 255, 0, 0);
+    SolidSprite("t/b", 0, 255, 0);
+    for (int i = 0; i < 40; ++i) MakeSprite(i % 2 ? "t/a" : "t/b", {float(i % 8) - 4, float(i / 8) - 2, 0});
+    Frame f = Render(64, 64);
+    EXPECT_EQ(f.drawCalls, 2);
+    EXPECT_EQ(Renderer::lastStats().worldQuads, 40);
+}
+
+TEST_F(RenderTest, MissingSpriteLogsOnceAndDrawsAPlaceholder) {
+    testsupport::TempDir dir;
+    Resources::SetRoot(dir.path());
+    std::vector<std::string> errors;
+    Log::SetSink([&](LogLevel l, std::string_view m) {
+        if (l == LogLevel::Error) errors.emplace_back(m);
+    });
+    MakeCamera();
+    MakeSprite("Art/none/ghost");
+    MakeSprite("Art/none/ghost");
+    Frame f1 = Render(64, 64);
+    Frame f2 = Render(64, 64);
+    Log::SetSink({});
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Art/none/ghost"), std::string::npos);
+    const SpriteInfo* info = Sprites::Get("Art/none/ghost");
+    EXPECT_TRUE(info->missing);
+    EXPECT_EQ(info->sizeInUnits().x, 1);
+    Pixel p = f2.at(4, 4);
+    EXPECT_TRUE(Near(p, 255, 0, 255) || Near(p, 40, 0, 40)) << int(p.r) << "," << int(p.g) << "," << int(p.b);
+    Resources::SetRoot(TARVO_SOURCE_ASSETS);
+}
+
+TEST_F(RenderTest, HeadlessScreenshotHasTheScreenSize) {
+    testsupport::TempDir dir;
+    std::string file = dir.File("shot.png");
+    auto r = testsupport::RunTarvo({"--headless", "--frames", "2", "--screen", "320x200", "--data-dir", dir.path(), "--screenshot", file});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    SDL_Surface* s = IMG_Load(file.c_str());
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->w, 320);
+    EXPECT_EQ(s->h, 200);
+    SDL_FreeSurface(s);
+    auto bad = testsupport::RunTarvo({"--headless", "--frames", "1", "--data-dir", dir.path(), "--screenshot", dir.File("no/such/dir/x.png")});
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_NE(bad.err.find("screenshot"), std::string::npos);
+}
+
+TEST(RichText, ParsesTagsNestingAndLeavesBadTagsAsText) {
+    struct Expect {
+        std::string text;
+        bool hasColor;
+        Color color;
+        int size;
+    };
+    const Color red{1, 0, 0, 1}, green{0, 1, 0, 1}, blue{0, 0, 1, 1};
+    struct Case {
+        std::string in;
+        std::vector<Expect> out;
+    } cases[] = {
+        {"plain", {{"plain", false, {}, 0}}},
+        {"a<color=#FF0000>b</color>c", {{"a", false, {}, 0}, {"b", true, red, 0}, {"c", false, {}, 0}}},
+        {"<color=#00FF00>x<size=50>y</size></color>", {{"x", true, green, 0}, {"y", true, green, 50}}},
+        {"<size=20><color=blue>z</color></size>", {{"z", true, blue, 20}}},
+        {"<color=#FF0000>o<color=#0000FF>i</color>o</color>", {{"o", true, red, 0}, {"i", true, blue, 0}, {"o", true, red, 0}}},
+        {"<color=#FF000080>h</color>", {{"h", true, {1, 0, 0, 128 / 255.0f}, 0}}},
+        {"<color=nosuch>x</color>", {{"<color=nosuch>x</color>", false, {}, 0}}},
+        {"<colour=#FF0000>x", {{"<colour=#FF0000>x", false, {}, 0}}},
+        {"a</color>b", {{"a</color>b", false, {}, 0}}},
+        {"<size=abc>t", {{"<size=abc>t", false, {}, 0}}},
+        {"1 < 2 > 0", {{"1 < 2 > 0", false, {}, 0}}},
+        {"<color=#FF0000>open", {{"open", true, red, 0}}},
+        {"<b>bold</b> <i>it</i>", {{"bold it", false, {}, 0}}},
+        {"line1\nline2", {{"line1\nline2", false, {}, 0}}},
+        {"<<color=red>r</color>", {{"<", false, {}, 0}, {"r", true, red, 0}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<RichRun> runs;
+        ParseRichText(c.in, runs);
+        ASSERT_EQ(runs.size(), c.out.size()) << c.in;
+        for (size_t i = 0; i < runs.size(); ++i) {
+            EXPECT_EQ(runs[i].text, c.out[i].text) << c.in;
+            EXPECT_EQ(runs[i].hasColor, c.out[i].hasColor) << c.in;
+            if (c.out[i].hasColor) {
+                EXPECT_TRUE(runs[i].color.Approximately(c.out[i].color)) << c.in;
+            }
+            EXPECT_EQ(runs[i].size, c.out[i].size) << c.in;
+        }
+    }
+    Color y;
+    ASSERT_TRUE(RichColorByName("Yellow", y));
+    EXPECT_TRUE(y.Approximately({1, 1, 0, 1}));
+    EXPECT_TRUE(RichColorByName("grey", y));
+    EXPECT_FALSE(RichColorByName("ultraviolet", y));
+}
+
+TEST(Glyphs, FontsCoverEveryLanguageOfTheGame) {
+    const std::string sample = "简体中文 繁體中文 日本語 한국어 ¿Añadir? ñáéíóú";
+    TextSettings s;
+    s.fontSize = 40;
+    auto L = Fonts::Layout(sample, s);
+    EXPECT_EQ(L->missingGlyphs, 0);
+    // Every visible character is drawn by a font, the CJK and Hangul ones by the primary font.
+    for (uint32_t cp : {0x7B80u, 0x9AD4u, 0x65E5u, 0x8A9Eu, 0xD55Cu, 0xAD6Du, 0xC5B4u, 0xBFu, 0xF1u, 0xE1u, 0xFAu})
+        EXPECT_EQ(Fonts::Coverage(cp), 0) << std::hex << cp;
+    int visible = 0;
+    for (char ch : sample) visible += (static_cast<unsigned char>(ch) & 0xC0) != 0x80 && ch != ' ';
+    EXPECT_EQ(int(L->glyphs.size()), visible);
+    // A private-use code point no font has is counted and drawn as a box.
+    auto missing = Fonts::Layout("a\xEE\x80\x80", s);
+    EXPECT_EQ(missing->missingGlyphs, 1);
+    EXPECT_EQ(missing->glyphs.size(), 2u);
+}
+
+TEST(Glyphs, LayoutIsCachedWrapsAndBreaksLines) {
+    TextSettings s;
+    s.fontSize = 30;
+    auto a = Fonts::Layout("cache me", s);
+    auto b = Fonts::Layout("cache me", s);
+    EXPECT_EQ(a.get(), b.get());
+    s.wrap = true;
+    s.boxWidth = 200;
+    auto latin = Fonts::Layout("one two three four five six seven", s);
+    EXPECT_GT(latin->lineCount, 1);
+    EXPECT_LE(latin->width, 200.5f);
+    auto cjk = Fonts::Layout("这是一个很长的中文句子需要换行显示出来", s);
+    EXPECT_GT(cjk->lineCount, 1);
+    EXPECT_LE(cjk->width, 200.5f);
+    s.wrap = false;
+    auto two = Fonts::Layout("a\nb", s);
+    EXPECT_EQ(two->lineCount, 2);
+    // Best fit shrinks a long text into its box.
+    s.wrap = true;
+    s.boxWidth = 300;
+    s.boxHeight = 40;
+    s.bestFit = true;
+    s.minSize = 8;
+    s.maxSize = 60;
+    auto fit = Fonts::Layout("a rather long label that must fit", s);
+    EXPECT_LT(fit->fontSize, 30);
+    EXPECT_LE(fit->height, 40.5f);
+    EXPECT_LE(Fonts::layoutCacheSize(), Fonts::kLayoutCacheLimit);
+}
+
+TEST_F(RenderTest, TileMapParsesRowsAndMergesSolidRuns) {
+    auto* map = W().CreateObject("Map")->AddComponent<TileMap>();
+    map->rows = {"..##.", "#####", "#.#.."};
+    map->legend = {"#=t/a"};
+    map->Rebuild();
+    EXPECT_EQ(map->width(), 5);
+    EXPECT_EQ(map->height(), 3);
+    EXPECT_EQ(map->GetTile(2, 2), "t/a");  // top row
+    EXPECT_EQ(map->GetTile(0, 2), "");
+    EXPECT_EQ(map->GetTile(1, 0), "");     // bottom row
+    auto runs = map->SolidRuns();
+    std::vector<std::tuple<int, int, int>> got;
+    for (auto& r : runs) got.emplace_back(r.x, r.y, r.length);
+    std::vector<std::tuple<int, int, int>> want{{0, 0, 1}, {2, 0, 1}, {0, 1, 5}, {2, 2, 2}};
+    EXPECT_EQ(got, want);
+    // One box collider per run; a point inside a solid cell hits it, an empty cell does not.
+    EXPECT_EQ(map->BuildColliders(), 4);
+    EXPECT_NE(Physics2D::OverlapPoint({2.5f, 1.5f}), nullptr);
+    EXPECT_EQ(Physics2D::OverlapPoint({1.5f, 0.5f}), nullptr);
+    // A tile map draws its tiles with its tint.
+    MakeCamera(1.5f);
+    SolidSprite("t/a", 255, 255, 255);
+    map->transform()->SetPosition({-2.5f, -1.5f, 0});
+    map->color = {0, 1, 0, 1};
+    Frame f = Render(60, 60);
+    EXPECT_TRUE(Near(f.at(30, 30), 0, 255, 0));  // the middle row is full
+    EXPECT_TRUE(Near(f.at(2, 2), 0, 0, 0));      // the top-left cell is empty
+}
+
+TEST_F(RenderTest, TextMeshDrawsInTheWorld) {
+    MakeCamera(1);
+    auto* t = W().CreateObject("Label")->AddComponent<TextMesh>();
+    t->text = "HI";
+    t->fontSize = 60;
+    t->characterSize = 0.1f;  // 0.6 units tall at 32 px per unit
+    t->anchor = TextAnchor::MiddleCenter;
+    t->color = {1, 1, 0, 1};
+    Frame f = Render(64, 64);
+    int yellow = 0;
+    for (auto& p : f.px) yellow += p.r > 128 && p.g > 128 && p.b < 60;
+    EXPECT_GT(yellow, 30);
+    EXPECT_NEAR(t->worldSize().y, 0.6f, 0.25f);
+}
+
+TEST_F(RenderTest, AnimatorFollowsParametersOfTheUnit) {
+    const char* json = R"({ "kind": "animator",
+        "parameters": { "Moving": "bool", "Jumping": "bool", "SpeedY": "float", "AttackID": "int", "Hit": "trigger" },
+        "default": "Idle",
+        "states": [ { "name": "Idle", "sprites": ["u/idle"] }, { "name": "Walk", "sprites": ["u/w1", "u/w2"], "fps": 10 },
+                    { "name": "Jump", "sprites": ["u/jump"] }, { "name": "Fall", "sprites": ["u/fall"] },
+                    { "name": "Attack", "sprites": ["u/a1", "u/a2"], "fps": 10, "loop": false }, { "name": "Hurt", "sprites": ["u/hurt"] } ],
+        "transitions": [ { "from": "Idle", "to": "Walk", "when": ["Moving", "!Jumping"] },
+                         { "from": "Walk", "to": "Idle", "when": ["!Moving"] },
+                         { "from": "*", "to": "Jump", "when": ["Jumping", "SpeedY > 0"] },
+                         { "from": "*", "to": "Fall", "when": ["Jumping", "SpeedY < 0"] },
+                         { "from": "Fall", "to": "Idle", "when": ["!Jumping"] },
+                         { "from": "Idle", "to": "Attack", "when": ["AttackID == 2"] },
+                         { "from": "Attack", "to": "Idle", "exitTime": 1 },
+                         { "from": "*", "to": "Hurt", "when": ["Hit"] } ] })";
+    auto ctrl = std::make_shared<AnimatorController>();
+    std::vector<std::string> errors;
+    ASSERT_TRUE(AnimatorController::Parse(json, "test", *ctrl, errors)) << (errors.empty() ? "" : errors[0]);
+    GameObject* go = W().CreateObject("Unit");
+    auto* sr = go->AddComponent<SpriteRenderer>();
+    auto* a = go->AddComponent<Animator>();
+    a->SetController(ctrl);
+    EXPECT_EQ(a->currentState(), "Idle");
+    EXPECT_EQ(sr->sprite, "u/idle");
+    a->SetBool("Moving", true);
+    a->Step(0.05f);
+    EXPECT_EQ(a->currentState(), "Walk");
+    a->Step(0.1f);
+    EXPECT_EQ(sr->sprite, "u/w2");  // 0.1 s at 10 fps: second frame
+    a->SetBool("Jumping", true);
+    a->SetFloat("SpeedY", 3);
+    a->Step(0.02f);
+    EXPECT_EQ(a->currentState(), "Jump");
+    a->SetFloat("SpeedY", -1);
+    a->Step(0.02f);
+    EXPECT_EQ(a->currentState(), "Fall");
+    a->SetBool("Jumping", false);
+    a->SetBool("Moving", false);
+    a->Step(0.02f);
+    EXPECT_EQ(a->currentState(), "Idle");
+    a->SetInteger("AttackID", 2);
+    a->Step(0.02f);
+    EXPECT_EQ(a->currentState(), "Attack");
+    a->SetInteger("AttackID", 0);
+    a->Step(0.1f);
+    EXPECT_EQ(a->currentState(), "Attack");  // not yet through its two frames
+    a->Step(0.15f);
+    a->Step(0.01f);
+    EXPECT_EQ(a->currentState(), "Idle");
+    a->SetTrigger("Hit");
+    a->Step(0.01f);
+    EXPECT_EQ(a->currentState(), "Hurt");
+    EXPECT_FALSE(a->GetBool("Hit"));  // a trigger is used up by its transition
+    AnimatorController::Condition cond;
+    EXPECT_FALSE(AnimatorController::ParseCondition("SpeedY > fast", cond));
+    EXPECT_FALSE(AnimatorController::ParseCondition("", cond));
+    ASSERT_TRUE(AnimatorController::ParseCondition("Moving == false", cond));
+    EXPECT_EQ(cond.op, AnimatorController::Op::IfNot);
+    std::vector<std::string> bad;
+    AnimatorController junk;
+    EXPECT_FALSE(AnimatorController::Parse(R"({"states":[{"name":"A"}],"transitions":[{"from":"A","to":"B"}]})", "bad", junk, bad));
+    EXPECT_EQ(bad.size(), 1u);
+}
+
+}  // namespace
