@@ -6,6 +6,8 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/reflect/Register.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/tween/Tween.h"
+#include "game/GameLevel.h"
 #include "scripting/Check.h"
 #include "scripting/GameAccess.h"
 
@@ -137,6 +139,28 @@ void EventSmallPotion::Small() {
     if (UnitMovement* u = Unit(this, "Small")) u->transform()->SetLocalScale(targetScale);
 }
 
+void EventSuccessAnimation::Init() {
+    if (GameLevel* level = scripting::CurLevel()) targetPos = level->GetTargetPos();
+    else scripting::Fault(this, "Init", "no level is loaded", "goal position kept");
+    if (UnitMovement* u = Unit(this, "Init")) unitTsf = u->gameObject();
+}
+
+void EventSuccessAnimation::Jump() {
+    if (!unitTsf) Init();
+    GameObject* unit = unitTsf.get();
+    if (!unit) return;  // Init reported it
+    const Vec3 goal = targetPos;
+    const float rot = rotTime, down = downTime;
+    Ref<GameObject> ref(unit);
+    Tweens::Jump(unit->transform(), goal + jump, 1, 1, jiumpTime).OnComplete([ref, goal, rot, down] {
+        GameObject* u = ref.get();
+        if (!u) return;
+        Tweens::Rotate(u->transform(), {0, 0, 360}, rot, RotateMode::FastBeyond360).OnComplete([ref, goal, down] {
+            if (GameObject* v = ref.get()) Tweens::Move(v->transform(), goal, down);
+        });
+    });
+}
+
 void EventSetGravityScale::SetGravityScaleD(float scale) {
     if (UnitMovement* u = Unit(this, "SetGravityScaleD")) u->m_GravityScaleD = scale;
 }
@@ -237,6 +261,14 @@ TARVO_REGISTER(RegisterUnitEvents) {
     TypeBuilder<EventHideCtrlBtn>("EventHideCtrlBtn")
         .Method<&EventHideCtrlBtn::Hide>("Hide")
         .Method<&EventHideCtrlBtn::HideJumpBtn>("HideJumpBtn");
+    TypeBuilder<EventSuccessAnimation>("EventSuccessAnimation")
+        .Field("targetPos", &EventSuccessAnimation::targetPos)
+        .Field("jump", &EventSuccessAnimation::jump)
+        .Field("jiumpTime", &EventSuccessAnimation::jiumpTime)
+        .Field("downTime", &EventSuccessAnimation::downTime)
+        .Field("rotTime", &EventSuccessAnimation::rotTime)
+        .Method<&EventSuccessAnimation::Init>("Init")
+        .Method<&EventSuccessAnimation::Jump>("Jump");
     TypeBuilder<EventSetGravityScale>("EventSetGravityScale")
         .Method<&EventSetGravityScale::SetGravityScaleD>("SetGravityScaleD")
         .Method<&EventSetGravityScale::SetGravityScaleU>("SetGravityScaleU");

@@ -124,6 +124,22 @@ public:
     void Small();
 };
 
+// The goal animation: the unit hops to above the goal, turns once and sinks onto it.
+class EventSuccessAnimation : public eng::Component {
+public:
+    eng::Vec3 targetPos;
+    eng::Vec3 jump{0, 1, 0};
+    float jiumpTime = 0.2f;
+    float downTime = 1;
+    float rotTime = 0.3f;
+    eng::Ref<eng::GameObject> unitTsf;
+
+    // Takes the level's goal position and the unit.
+    void Init();
+    // Runs Init first when it has not run.
+    void Jump();
+};
+
 // Sets the unit's falling / rising gravity scale.
 class EventSetGravityScale : public eng::Component {
 public:

@@ -32,7 +32,7 @@ void EventSetPosition::SetPosition(Transform* tsf) {
         unit->transform()->SetPosition(to);
         if (auto* rb = unit->GetComponent<Rigidbody2D>()) rb->SetVelocity({rb->velocity().x, 0});
     }
-    if (FollowCamera* cam = FollowCamera::Get()) cam->ForceToTarget();
+    if (FollowCamera* cam = scripting::CameraFollower()) cam->ForceToTarget();
     ++index;
 }
 

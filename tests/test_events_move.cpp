@@ -55,7 +55,7 @@ TEST_F(MoveEvents, ChaserTakesThePlayersUnitWhenAskedTo) {
     unit->transform()->SetPosition({-2, 0, 0});
     unit->AddComponent<Rigidbody2D>()->SetGravityScale(0);
     unit->AddComponent<BoxCollider2D>();
-    unit->AddComponent<UnitMovement>();
+    gc->curUnit = unit->AddComponent<UnitMovement>();
     auto* chase = w.CreateObject("Chaser")->AddComponent<EventMoveToTarget>();
     chase->isCurUnit = true;
     chase->moveSpeed = 3;

@@ -4,6 +4,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/render/SpriteRenderer.h"
 #include "foundation/SoundManager.h"
+#include "game/GameLevel.h"
 #include "scripting/Conditions.h"
 #include "scripting/LookEvents.h"
 #include "scripting/MoveEvents.h"
@@ -236,8 +237,40 @@ TEST_F(UnitEvents, PlayAudioPlaysOnceAlsoWhenAskedToLoop) {
     EXPECT_TRUE(closed->VerifyCondition());
 }
 
+TEST_F(UnitEvents, SuccessAnimationHopsTurnsAndSinksOntoTheGoalEvenWithoutInit) {
+    GameObject* level = w.CreateObject("Level");
+    GameObject* goal = w.CreateObject("Goal", level->transform());
+    goal->transform()->SetPosition({6, 2, 0});
+    auto* gl = level->AddComponent<GameLevel>();
+    gl->posTarget = goal;
+    Game()->curGameLevel = gl;
+    unit->SetEnabled(false);  // the controller would steer against the tweens
+    unit->Rig()->SetIsKinematic(true);
+    auto* s = Add<EventSuccessAnimation>();
+    s->Jump();  // Init runs first
+    EXPECT_EQ(s->targetPos, (Vec3{6, 2, 0}));
+    EXPECT_EQ(s->unitTsf.get(), unit->gameObject());
+    Seconds(0.2);
+    EXPECT_NEAR(UnitPos().x, 6, 1e-3);
+    EXPECT_NEAR(UnitPos().y, 3, 1e-3);  // one unit above the goal
+    Seconds(0.15);
+    EXPECT_GT(unit->transform()->eulerAngles().z, 30);  // turning
+    Seconds(0.15 + 1.05);
+    EXPECT_NEAR(Repeat360(unit->transform()->eulerAngles().z + 1) - 1, 0, 0.01f);  // one whole turn
+    EXPECT_NEAR(Vec3::Distance(UnitPos(), {6, 2, 0}), 0, 1e-3);
+}
+
+TEST_F(UnitEvents, SuccessAnimationWithoutALevelKeepsItsGoalAndSaysSo) {
+    LogCapture log;
+    auto* s = Add<EventSuccessAnimation>("Success");
+    s->targetPos = {1, 1, 0};
+    s->Init();
+    EXPECT_EQ(s->targetPos, (Vec3{1, 1, 0}));
+    EXPECT_EQ(log.ErrorsContaining("EventSuccessAnimation 'Success' Init: no level is loaded"), 1);
+}
+
 TEST_F(UnitEvents, EveryUnitEventWithoutAUnitLogsOneLine) {
-    unit->gameObject()->SetActive(false);
+    Game()->curUnit = nullptr;
     LogCapture log;
     Add<EventUnitCtrl>()->Jump();
     Add<EventSetSuper>()->SetSuperState(true);

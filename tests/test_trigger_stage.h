@@ -21,7 +21,8 @@
 namespace scripting_test {
 
 inline const char* kStageScene = R"({"kind":"scene","objects":[
-  {"name":"GameCtrl","components":[{"type":"GameCtrl"},{"type":"SandboxCtrl"}]},
+  {"name":"GameCtrl","components":[{"type":"GameCtrl","curUnit":"Unit","curUnitAnimation":"Unit/Anim","followCamera":"Main Camera"},
+                                    {"type":"SandboxCtrl"}]},
   {"name":"SoundManager","components":[{"type":"SoundManager"}]},
   {"name":"Main Camera","components":[{"type":"Camera"},{"type":"FollowCamera","target":"Unit","maxLeft":-50,"minRight":50}]},
   {"prefab":"Prefabs/Unit","name":"Unit","pos":[0,0.5]},
