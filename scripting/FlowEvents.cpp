@@ -32,6 +32,13 @@ void EventTwoEventCycle::TriggerEvent() {
     }
 }
 
+// A cycle index outside its events would leave the cycle silent for good.
+void EventTwoEventCycle::Validate(LoadContext& ctx) const { scripting::Checker(ctx).Index("curIndex", curIndex, 2, "the two events"); }
+
+void EventThreeEventCycle::Validate(LoadContext& ctx) const {
+    scripting::Checker(ctx).Index("curIndex", curIndex, 3, "the three events");
+}
+
 void EventThreeEventCycle::TriggerEvent() {
     switch (curIndex) {
         case 0:

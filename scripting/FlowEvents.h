@@ -30,6 +30,7 @@ public:
     VoidEvent m_voidTwoEvent;
     int curIndex = 0;
     void TriggerEvent();
+    void Validate(eng::LoadContext& ctx) const override;
 };
 
 // Invokes its three events by turns.
@@ -40,6 +41,7 @@ public:
     VoidEvent m_voidThreeEvent;
     int curIndex = 0;
     void TriggerEvent();
+    void Validate(eng::LoadContext& ctx) const override;
 };
 
 // Makes an active copy of templateObject at the origin of parentTsf.

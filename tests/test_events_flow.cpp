@@ -104,6 +104,22 @@ TEST(EventCycles, InvokeTheirEventsByTurns) {
     EXPECT_EQ(three->curIndex, 1);
 }
 
+TEST(EventCycles, AnIndexOutsideTheCycleIsALoadError) {
+    World w;
+    const std::string level = R"({"kind": "level", "root": {"name": "Level_F", "children": [
+        {"name": "Cycles", "components": [{"type": "EventTwoEventCycle", "curIndex": 2},
+                                          {"type": "EventThreeEventCycle", "curIndex": 2},
+                                          {"type": "EventCreateObject", "parentTsf": "Cycles"}]}]}})";
+    std::vector<std::string> errors;
+    EXPECT_EQ(LoadLevelText(level, errors, "WLevel/Level_F.json"), nullptr);
+    const std::vector<std::string> want = {
+        "WLevel/Level_F.json: object 'Cycles': component EventTwoEventCycle: field 'curIndex': 2 is not an entry of "
+        "'the two events' (2 entries)",
+        "WLevel/Level_F.json: object 'Cycles': component EventCreateObject: field 'templateObject': is not set",
+    };
+    EXPECT_EQ(errors, want);
+}
+
 TEST(EventObjects, CreateObjectCopiesTheTemplateActiveAtTheParentsOrigin) {
     World w;
     GameObject* tpl = w.CreateObject("Coin");
