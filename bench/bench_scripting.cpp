@@ -13,11 +13,11 @@ namespace {
 
 // Groups of ten objects per kind; each trigger is wired to the event components of its group so that
 // the timed ones keep firing into them during the measurement.
-std::string ScriptingLevel() {
+std::string ScriptingLevel(bool withComponents = true) {
     std::string s = R"({"kind":"level","root":{"name":"BenchScripting","children":[)";
     auto obj = [&](const std::string& name, const std::string& comps, const std::string& extra = "") {
         if (s.back() != '[') s += ",";
-        s += R"({"name":")" + name + R"(")" + extra + R"(,"components":[)" + comps + "]}";
+        s += R"({"name":")" + name + R"(")" + extra + R"(,"components":[)" + (withComponents ? comps : "") + "]}";
     };
     const int groups = 40;
     for (int g = 0; g < groups; ++g) {
@@ -47,12 +47,12 @@ std::string ScriptingLevel() {
     return s + "]}}";
 }
 
-void BM_Scripting200Triggers200Events(benchmark::State& state) {
+void RunLevel(benchmark::State& state, bool withComponents) {
     eng::Log::SetEnabled(false);
     eng::World w;
     GameCtrl* gc = w.CreateObject("GameCtrl")->AddComponent<GameCtrl>();
     std::vector<std::string> errors;
-    eng::GameObject* root = eng::AssetLoader::Build(ScriptingLevel(), "bench_scripting.json", errors);
+    eng::GameObject* root = eng::AssetLoader::Build(ScriptingLevel(withComponents), "bench_scripting.json", errors);
     if (!root) {
         state.SkipWithError(errors.empty() ? "level did not load" : errors.front().c_str());
         return;
@@ -64,6 +64,12 @@ void BM_Scripting200Triggers200Events(benchmark::State& state) {
     for (auto _ : state) w.Frame();
     eng::Log::SetEnabled(true);
 }
+
+void BM_Scripting200Triggers200Events(benchmark::State& state) { RunLevel(state, true); }
 BENCHMARK(BM_Scripting200Triggers200Events)->Unit(benchmark::kMicrosecond);
+
+// The same objects without their components: the frame loop's own share.
+void BM_ScriptingBaselineSameObjects(benchmark::State& state) { RunLevel(state, false); }
+BENCHMARK(BM_ScriptingBaselineSameObjects)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
