@@ -7,8 +7,6 @@ namespace eng {
 class Collider2D;
 class SpriteRenderer;
 }  // namespace eng
-class NumberBox;
-class EXScaleLevel;
 
 // targetObj is itself active (its parents do not matter).
 class ConditionActive : public BaseCondition {
@@ -59,15 +57,6 @@ public:
     void Validate(eng::LoadContext& ctx) const override;
 };
 
-// The number box shows targetNumber.
-class ConditionNumberBox : public BaseCondition {
-public:
-    eng::Ref<NumberBox> targetBox;
-    int targetNumber = 0;
-    bool VerifyCondition() override;
-    void Validate(eng::LoadContext& ctx) const override;
-};
-
 // The player's unit carries the key.
 class ConditionIsGetKey : public BaseCondition {
 public:
@@ -79,14 +68,6 @@ class ConditionUnitLocalScale : public BaseCondition {
 public:
     float scaleX = 0;
     bool VerifyCondition() override;
-};
-
-// The scale level's unit is Small.
-class ConditionUnitSmall : public BaseCondition {
-public:
-    eng::Ref<EXScaleLevel> scaleLevel;
-    bool VerifyCondition() override;
-    void Validate(eng::LoadContext& ctx) const override;
 };
 
 // The sound effects are switched off.
