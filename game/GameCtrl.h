@@ -95,6 +95,8 @@ public:
     void ResetGame();
 
     // ---------------------------------------------------------------- level lifecycle
+    bool gameResult = false;
+    bool GameResult() const { return gameResult; }
     // LoadLevel, ResetCurLevel, ReleaseCurLevel, GameOver, ShowResultPanel, the panel switches, the
     // checkpoint fields and the scene references (unit, goal, camera, panels) go here.
 };

@@ -38,7 +38,13 @@ public:
     std::string GetChannel();
     void InitUtid();
     void ResetUtid();
-    void InitVeskGameData() {}  // the cross-promotion catalogue has no records in this build
+    // Rebuilds the cross-promotion catalogue from Config/VeskGames.json (the extra row on AppleStore).
+    void InitVeskGameData();
+    VeskGameData CreateVeskGameData(const std::string& nameCN, const std::string& introduceCN, const std::string& nameEN,
+                                    const std::string& introduceEN, const std::string& appleId, const std::string& androidUrl,
+                                    const std::string& tapUrl, const std::string& coolApkUrl, const std::string& kbUrl,
+                                    const std::string& url4399, const std::string& iconFileName, EGameType gameType,
+                                    const std::string& packageName);
     void SetCurGameType(EGameType t) { gameType = t; }
     void SetEnterGameNumber();
     int EnterGameNumber() const { return enterGameNumber; }
@@ -48,7 +54,14 @@ public:
     void AndroidNativeShare(const std::string& shareText);
     bool CheckInstall(const std::string& packageName);
     void CallKBFcm() {}
+    // First record of the title, or nullptr.
     const VeskGameData* GetVeskGameData(EGameType t) const;
+    // This build's record (also kept in curGameData).
+    const VeskGameData* GetCurVeskGameData();
+    // A random record of another title; nullptr when the catalogue holds no other title.
+    const VeskGameData* GetRandomVeskGameData() const;
+    // A random title of adGameList; nullptr for an empty list or a title without a record.
+    const VeskGameData* GetRandomAdGameData() const;
 
 private:
     void LogTitleAndChannel(const char* channelLabel);

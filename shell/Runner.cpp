@@ -15,6 +15,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Services.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/store/Prefs.h"
 #include "engine/ui/Button.h"
 #include "shell/AssetCheck.h"
@@ -81,6 +82,7 @@ int RunTarvo(int argc, char** argv) {
         std::cout << CommandLine::Usage();
         return 0;
     }
+    eng::TypeRegistry::Get();  // runs every registration, which also fills the run hooks
     RunHooks& hooks = RunHooks::Get();
     EChannelType channel = EChannelType::None;
     if (!cl.channel.empty() && !EChannelTypeFromName(cl.channel, channel)) {

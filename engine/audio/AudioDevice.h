@@ -1,0 +1,37 @@
+#pragma once
+// Where sounds become audible. Headless runs (and machines without audio) use the silent device;
+// windowed runs use the SDL_mixer device. Sources keep their own play state either way.
+#include <string>
+
+namespace eng {
+
+class AudioClip;
+
+class AudioDevice {
+public:
+    virtual ~AudioDevice() = default;
+    virtual const char* name() const = 0;
+    // False for the silent device: nothing to keep in step.
+    virtual bool audible() const = 0;
+    // Starts `clip` at `offset` seconds; a voice handle, or -1.
+    virtual int Play(AudioClip& clip, double offset, bool loop, float pitch, float gain) = 0;
+    virtual void Stop(int voice) = 0;
+    virtual void SetGain(int voice, float gain) = 0;
+    // False once a non-looping voice has run out (or after Stop).
+    virtual bool IsActive(int voice) const = 0;
+    // Frees the device data of every clip (called before the clip cache is emptied).
+    virtual void StopAll() = 0;
+};
+
+class Audio {
+public:
+    // The device for this run: silent when `Services::headless`, otherwise SDL_mixer (opened on first
+    // use; silent with one message when no audio device can be opened).
+    static AudioDevice& Device();
+    // Closes the mixer (if it was opened).
+    static void Shutdown();
+    // Mixing channels of the mixer device: 10 effects + 1 music; more are added when needed.
+    static constexpr int kMixChannels = 11;
+};
+
+}  // namespace eng
