@@ -2,8 +2,13 @@
 
 #include "engine/core/World.h"
 #include "engine/reflect/Register.h"
+#include "ui/PanelText.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+
+void BasePanelUI::Awake() { ApplyPanelTexts(gameObject()); }
+void BasePanelUI::OnEnable() { ListenForLanguageChange(this, true); }
+void BasePanelUI::OnDisable() { ListenForLanguageChange(this, false); }
 
 void BasePanelUI::Init() { BtnEvent(); }
 

@@ -22,6 +22,10 @@ public:
     eng::Ref<eng::RectTransform> curRectTransform;
     BtnEventCallBack panelHideEvent;  // called at every hide until replaced
 
+    // Fills the panel's localized labels (ui/PanelText.h); derived panels call the base.
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void Start() override { Init(); }
 
     // Once, when the component starts: wires the buttons.

@@ -2,10 +2,15 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/reflect/Register.h"
+#include "ui/PanelText.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 
 using eng::Ease;
+
+void BasePanelV2::Awake() { ApplyPanelTexts(gameObject()); }
+void BasePanelV2::OnEnable() { ListenForLanguageChange(this, true); }
+void BasePanelV2::OnDisable() { ListenForLanguageChange(this, false); }
 
 void BasePanelV2::Init() {
     BtnEvent();

@@ -27,6 +27,10 @@ public:
     eng::Tween tw;  // the running scale tween
     float aniDurTime = 0.3f;
 
+    // Fills the panel's localized labels (ui/PanelText.h); derived panels call the base.
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void Start() override { Init(); }
 
     // Once, when the component starts: BtnEvent(), then aniRoot's scale to zero.

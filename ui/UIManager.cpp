@@ -6,6 +6,7 @@
 #include "engine/render/Sprites.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "foundation/Util.h"
 #include "ui/BasePanelV2.h"
 #include "ui/MessageBoxUI.h"
 
@@ -59,11 +60,7 @@ void UIManager::ShowFlyTipRepeat() {
     if (!tip && messageTipUI) {
         eng::GameObject* tmpl = messageTipUI->gameObject();
         eng::Transform* parent = rootCanvas ? rootCanvas->transform() : tmpl->transform()->parent();
-        eng::GameObject* go = eng::W().Instantiate(tmpl, parent);
-        go->transform()->SetLocalPosition({0, 0, 0});
-        go->transform()->SetLocalScale({1, 1, 1});
-        go->SetActive(true);
-        tip = go->GetComponent<MessageTipUI>();
+        tip = Util::CreateItem<MessageTipUI>(tmpl, parent);
     }
     if (tip) {
         eng::Ref<MessageTipUI> self = tip;
