@@ -23,6 +23,7 @@ int ApplyPanelTexts(eng::GameObject* root) {
     root->GetComponentsInChildren(found, true);
     int n = 0;
     for (LocalizationText* lt : found) {
+        if (lt->key.empty()) continue;  // nothing to look up
         eng::Text* label = lt->gameObject()->GetComponent<eng::Text>();
         lt->text = label;
         if (label) {

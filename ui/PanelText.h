@@ -9,7 +9,8 @@ class Component;
 class GameObject;
 }  // namespace eng
 
-// Fills every LocalizationText label below `root` from the current table and disables the components.
+// Fills every LocalizationText label below `root` (those with a key) from the current table and disables
+// those components.
 // Does nothing without a localization manager in the scene. Returns the number of labels set.
 int ApplyPanelTexts(eng::GameObject* root);
 
