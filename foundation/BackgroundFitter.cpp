@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/reflect/Register.h"
+#include "engine/render/Sprites.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -10,34 +11,37 @@
 void BackgroundFitter::Awake() { m_painting = gameObject()->GetComponent<eng::RectTransform>(); }
 
 void BackgroundFitter::Start() {
-    eng::RectTransform* canvas = nullptr;
-    UIManager* ui = UIManager::HasInstance() ? UIManager::Instance() : eng::W().FindObjectOfType<UIManager>();
-    if (ui) canvas = ui->GetRectTransform();
-    if (!canvas)
-        if (eng::GameObject* root = eng::W().FindByPath("UIRootCanvas")) canvas = root->GetComponent<eng::RectTransform>();
-    if (!canvas) return;
-    m_uiCanvasRect = canvas;
-    if (eng::RectTransform* p = m_painting.get()) m_image = p->gameObject()->GetComponent<eng::Image>();
-    SetImageSize();
+    // The manager sits on the root canvas: its rect is the canvas's.
+    eng::RectTransform* rect = nullptr;
+    if (UIManager::HasInstance() || eng::W().FindObjectOfType<UIManager>())
+        if (UIManager* ui = UIManager::Instance()) rect = ui->GetRectTransform();
+    if (!rect)
+        if (eng::GameObject* root = eng::W().Find("UIRootCanvas")) rect = root->GetComponent<eng::RectTransform>();
+    m_uiCanvasRect = rect;
+    if (!rect) return;
+    eng::RectTransform* painting = m_painting.get();
+    m_image = painting ? painting->gameObject()->GetComponent<eng::Image>() : nullptr;
+    SetImageSize("");
 }
 
 void BackgroundFitter::SetImageSize(const std::string& sprite) {
-    eng::Image* img = m_image.get();
+    eng::Image* image = m_image.get();
     eng::RectTransform* canvas = m_uiCanvasRect.get();
-    eng::RectTransform* rt = m_painting.get();
-    if (!img || !canvas || !rt) return;
-    if (!sprite.empty()) img->SetSprite(sprite);
-    img->SetNativeSize();
-    eng::Vec2 picture = rt->sizeDelta;
+    eng::RectTransform* painting = image ? image->rectTransform() : nullptr;
+    if (!image || !canvas || !painting) return;
+    if (!sprite.empty()) image->SetSprite(sprite);
+    image->SetNativeSize();
+    const eng::SpriteInfo* info = image->spriteInfo();
+    eng::Vec2 picture = info ? eng::Vec2{float(info->width), float(info->height)} : painting->sizeDelta;
     eng::BackgroundFit fit = eng::FitBackground(picture, {canvas->width(), canvas->height()});
-    rt->SetAnchors(fit.anchor, fit.anchor);
-    rt->SetPivot(fit.pivot);
-    rt->SetSizeDelta(fit.size);
-    if (fit.topAnchored) rt->SetAnchoredPosition({0, 0});
+    painting->SetAnchors(fit.anchor, fit.anchor);
+    painting->SetPivot(fit.pivot);
+    painting->SetSizeDelta(fit.size);
+    if (fit.topAnchored) painting->SetAnchoredPosition({0, 0});
 }
 
 TARVO_REGISTER(RegisterBackgroundFitter) {
     eng::TypeBuilder<BackgroundFitter>("BackgroundFitter")
-        .Doc("Sizes a full-screen background image to cover the UI canvas.")
+        .Doc("Sizes its background image to cover the root canvas.")
         .Method<&BackgroundFitter::SetImageSize>("SetImageSize");
 }

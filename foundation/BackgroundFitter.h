@@ -1,6 +1,5 @@
 #pragma once
-// On a full-screen background image: sizes it to cover the UI canvas (full height and overflowing
-// sideways for wide pictures, else full width hanging from the top edge).
+// Sizes a full-screen background image to cover the root canvas.
 #include <string>
 
 #include "engine/core/Component.h"
@@ -8,7 +7,7 @@
 namespace eng {
 class Image;
 class RectTransform;
-}  // namespace eng
+}
 
 class BackgroundFitter : public eng::Component {
 public:
@@ -18,6 +17,8 @@ public:
 
     void Awake() override;
     void Start() override;
-    // With a sprite name, the image shows it first; then the image is sized from its native size.
-    void SetImageSize(const std::string& sprite = {});
+    // Gives the image `sprite` (when not empty), its native size a×b, then covers the c×d canvas:
+    // landscape and relatively wider picture -> centred, full height; landscape otherwise -> hung from
+    // the top centre, full width; portrait or square -> centred, full width.
+    void SetImageSize(const std::string& sprite);
 };

@@ -1,6 +1,7 @@
 #pragma once
-// Development tool: saves a screenshot when its key goes down (S by default) or on ScreenShotEvent().
-// Files are named prefix + channel + "_{w}X{h}_" + "{hour}_{minute}_{second}" + ".png".
+// Development tool: saves a screenshot when its key goes down (or when asked). Files go to the data
+// folder (the current folder when there is none) and are named
+// prefix + channel + "_{width}X{height}_" + "{hour}_{minute}_{second}" + ".png".
 #include <string>
 
 #include "engine/core/Component.h"
@@ -17,10 +18,10 @@ public:
     void Awake() override;
     void Update() override;
     void ScreenShotEvent();
-    void ScreenShotEvent(const std::string& fileName);  // saves fileName + ".png"
-    // The file name ScreenShotEvent() uses now.
-    std::string AutoFileName() const;
-
-private:
-    bool Save(const std::string& file);
+    // Saves to fileName + ".png".
+    void ScreenShotEvent(const std::string& fileName);
+    // The name the next ScreenShotEvent() uses (without the folder).
+    std::string NextFileName() const;
+    // Where a name is saved; empty for a name that is not a plain file name.
+    static std::string PathFor(const std::string& file);
 };

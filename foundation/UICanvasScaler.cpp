@@ -10,24 +10,22 @@ void UICanvasScaler::SetCanvasScaler() {
     eng::CanvasScaler* s = canvasScaler.get();
     if (!s) return;
     eng::Vec2 screen = eng::UIScreenSize();
-    s->matchWidthOrHeight = eng::CanvasScaler::MatchForScreen(int(screen.x), int(screen.y), s->matchWidthOrHeight, ScreenMiddleRate);
+    s->SetMatchWidthOrHeight(eng::CanvasScaler::MatchForScreen(int(screen.x), int(screen.y), s->matchWidthOrHeight, ScreenMiddleRate));
 }
 
 float UICanvasScaler::CanvasWidth() const {
-    if (const eng::RectTransform* r = canvasRectTransform.get()) return r->width();
-    const auto* c = gameObject()->GetComponent<eng::Canvas>();
-    return c ? c->size().x : 0;
+    eng::RectTransform* r = canvasRectTransform.get();
+    return r ? r->width() : 0;
 }
 
 float UICanvasScaler::CanvasHeight() const {
-    if (const eng::RectTransform* r = canvasRectTransform.get()) return r->height();
-    const auto* c = gameObject()->GetComponent<eng::Canvas>();
-    return c ? c->size().y : 0;
+    eng::RectTransform* r = canvasRectTransform.get();
+    return r ? r->height() : 0;
 }
 
 TARVO_REGISTER(RegisterUICanvasScaler) {
     eng::TypeBuilder<UICanvasScaler>("UICanvasScaler")
-        .Doc("Root canvas: matches the reference width or height by the screen's aspect ratio.")
+        .Doc("Chooses whether the root canvas scales with the screen's width or height (16:9 rule).")
         .Field("ScreenMiddleRate", &UICanvasScaler::ScreenMiddleRate)
         .Method<&UICanvasScaler::SetCanvasScaler>("SetCanvasScaler");
 }

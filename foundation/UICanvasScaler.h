@@ -1,22 +1,23 @@
 #pragma once
-// On the UI root canvas: chooses, when it starts, whether the UI scales with the screen's width or
-// height (the 16:9 rule: long screens match the short side's reference, wide ones the other).
+// On the UI root canvas: makes the canvas scaler match the screen's width on "long" screens and its
+// height on "wide" ones, so the reference layout always fits.
 #include "engine/core/Component.h"
 
 namespace eng {
 class CanvasScaler;
 class RectTransform;
-}  // namespace eng
+}
 
 class UICanvasScaler : public eng::Component {
 public:
     eng::Ref<eng::CanvasScaler> canvasScaler;
     eng::Ref<eng::RectTransform> canvasRectTransform;
-    float ScreenMiddleRate = 1.778f;
+    float ScreenMiddleRate = 1.778f;  // 16:9 separates long from wide screens
 
     void Start() override { SetCanvasScaler(); }
+    // Portrait: height/width >= rate -> match width, else height. Landscape: width/height < rate ->
+    // match width, else height. A square screen changes nothing.
     void SetCanvasScaler();
-    // Size of the canvas in canvas units.
     float CanvasWidth() const;
     float CanvasHeight() const;
 };

@@ -489,4 +489,36 @@ TEST_F(PanelTest, GameIconsComeFromTheIconFolderAndAMissingOneIsLogged) {
     Log::SetSink({});
 }
 
+// ---------------------------------------------------------------- reference resolution
+
+TEST(UIManagerStart, ReferenceResolutionFollowsTheScreenShapeOnce) {
+    struct Case {
+        int w, h, refW, refH;
+    } cases[] = {
+        {1080, 2340, 1080, 1920},  // portrait phone
+        {1536, 2048, 1080, 1920},  // portrait tablet
+        {1920, 1080, 1920, 1080},
+        {2400, 1080, 1920, 1080},
+        {1000, 1000, 1920, 1080},  // square counts as landscape
+    };
+    for (const Case& c : cases) {
+        Services::Get().Reset(true);
+        Services::Get().screenWidth = c.w;
+        Services::Get().screenHeight = c.h;
+        World w;
+        GameObject* root = w.CreateObject("UIRootCanvas");
+        auto* sc = root->AddComponent<CanvasScaler>();
+        sc->referenceResolution = {1, 1};
+        root->AddComponent<UIManager>()->canvasScaler = sc;
+        w.Frame();
+        EXPECT_EQ(sc->referenceResolution.x, float(c.refW)) << c.w << "x" << c.h;
+        EXPECT_EQ(sc->referenceResolution.y, float(c.refH)) << c.w << "x" << c.h;
+        Services::Get().screenWidth = c.h;  // the screen turns: not followed
+        Services::Get().screenHeight = c.w;
+        w.Frame();
+        EXPECT_EQ(sc->referenceResolution.x, float(c.refW)) << "set once";
+    }
+    Services::Get().Reset(true);
+}
+
 }  // namespace
