@@ -13,6 +13,10 @@ void SDKManagerV2::InitSDKManager() {
     initialised = true;
 }
 
+void SDKManagerV2::LoadInterAd() { eng::Log::Info("LoadInterAd"); }
+void SDKManagerV2::LoadRewardVideo() { eng::Log::Info("Requesting Rewarded Ad."); }
+void SDKManagerV2::ShowInterAd() { eng::Log::Info("ShowInterAd"); }
+
 TARVO_REGISTER(RegisterSDKManagerV2) {
     eng::TypeBuilder<SDKManagerV2>("SDKManagerV2").Order(-500).Doc("Advertising and analytics services.");
 }
