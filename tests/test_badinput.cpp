@@ -351,19 +351,21 @@ TEST(BadInputRegressions, AssetInputsOfTheFuzzer) {
 }
 
 TEST(BadInputRegressions, SeedCorpusLoadsAsExpected) {
-    // The seeds are meant to load (or to fail for the reasons they were written for).
+    // The probe seeds are meant to load (or to fail for the reasons they were written for); the copies of
+    // the game's files ("game-*") follow the game, so they only must not break an invariant.
     const std::map<std::string, bool> loads = {{"docs-object.json", true}, {"docs-events.json", true}, {"probe-fields.json", true},
-                                               {"probe-instance.json", true}, {"probe-scene.json", true}, {"scene-Main.json", true},
+                                               {"probe-instance.json", true}, {"probe-scene.json", true},
                                                {"probe-cycles.json", false}, {"probe-abstract.json", false}};
     size_t seen = 0;
     for (auto& e : std::filesystem::directory_iterator(std::string(TARVO_FUZZ_DIR) + "/corpus/assets")) {
         std::string name = e.path().filename().string();
         SCOPED_TRACE(name);
+        auto out = fuzzh::RunAssetInput(ReadFile(e.path()));
+        EXPECT_EQ(out.problem, "");
+        if (name.rfind("game-", 0) == 0) continue;
         auto it = loads.find(name);
         ASSERT_NE(it, loads.end()) << "seed without an expectation";
         ++seen;
-        auto out = fuzzh::RunAssetInput(ReadFile(e.path()));
-        EXPECT_EQ(out.problem, "");
         EXPECT_EQ(out.built, it->second) << (out.errors.empty() ? "" : out.errors[0]);
     }
     EXPECT_EQ(seen, loads.size());

@@ -10,10 +10,10 @@ using namespace badinput;
 
 namespace {
 
-// An assets folder with the real main scene, a prefab, a level instancing it and the level's replay.
+// An assets folder with a scene using an engine type, a prefab, a level instancing it and the level's replay.
 void WriteGoodAssets(const TempDir& dir) {
-    std::filesystem::create_directories(dir.path() / "Scenes");
-    std::filesystem::copy_file(std::string(TARVO_SOURCE_ASSETS) + "/Scenes/Main.json", dir.path() / "Scenes/Main.json");
+    WriteFile(dir.path() / "Scenes/Main.json", R"({"kind": "scene", "objects": [{"name": "Canvas", "layer": "UI", "children": [
+        {"name": "Label", "components": [{"type": "Text", "text": "ok", "fontSize": 44}]}]}]})");
     WriteFile(dir.path() / "Prefabs/Good.json", R"({"kind": "prefab", "root": {"name": "Good", "children": [{"name": "Tip"}]}})");
     WriteFile(dir.path() / "WLevel/Level_Good.json",
               R"({"kind": "level", "root": {"name": "Level", "children": [{"prefab": "Prefabs/Good", "name": "G", "pos": [1, 2]}]}})");

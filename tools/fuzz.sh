@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang into build-fuzz/ and runs one (or all, in parallel) for a time.
 #   tools/fuzz.sh TARGET SECONDS [libFuzzer options...]     TARGET: assets, replay, store or all
-# The growing corpus is build-fuzz/corpus/TARGET (seeded from fuzz/corpus/TARGET and, for assets, every
-# scene, prefab and level in assets/); a crash is saved in build-fuzz/artifacts/TARGET/ and fails the run.
+# The growing corpus is build-fuzz/corpus/TARGET (seeded from fuzz/corpus/TARGET and the scenes, prefabs,
+# levels or replays in assets/); a crash is saved in build-fuzz/artifacts/TARGET/ and fails the run.
 # Replay one input: build-fuzz/fuzz_TARGET FILE. See docs/testing.md.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -46,12 +46,17 @@ for t in "${run[@]}"; do
   artifacts="$BUILD/artifacts/$t"
   mkdir -p "$corpus" "$artifacts"
   seeds=("fuzz/corpus/$t")
-  if [ "$t" = assets ]; then
-    mkdir -p "$BUILD/seeds/assets"
-    for f in $(find assets/Scenes assets/Prefabs assets/WLevel -name '*.json' 2>/dev/null); do
-      cp "$f" "$BUILD/seeds/assets/$(echo "${f#assets/}" | tr '/' '_')"
+  # The game's own files of the kind, as they are now.
+  pattern=
+  [ "$t" = assets ] && pattern='*.json'
+  [ "$t" = replay ] && pattern='*.replay'
+  if [ -n "$pattern" ]; then
+    rm -rf "$BUILD/seeds/$t"
+    mkdir -p "$BUILD/seeds/$t"
+    find assets/Scenes assets/Prefabs assets/WLevel -name "$pattern" 2>/dev/null | while read -r f; do
+      cp "$f" "$BUILD/seeds/$t/$(echo "${f#assets/}" | tr '/' '_')"
     done
-    seeds+=("$BUILD/seeds/assets")
+    seeds+=("$BUILD/seeds/$t")
   fi
   dict=()
   [ -f "fuzz/$t.dict" ] && dict=(-dict="fuzz/$t.dict")

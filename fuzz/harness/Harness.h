@@ -14,7 +14,8 @@ void RegisterProbeTypes();
 
 // An assets folder (made once per process, below the system temp folder) with probe prefabs:
 // "Prefabs/Probe", "Prefabs/Nested" (instances Probe), "Prefabs/Loop" (instances itself),
-// "Prefabs/LoopA"/"Prefabs/LoopB" (instance each other) and "Prefabs/Broken" (bad JSON).
+// "Prefabs/LoopA"/"Prefabs/LoopB" (instance each other), "Prefabs/Broken" (bad JSON), a link leading out
+// of the folder ("Prefabs/Outside"), and a copy of the game's own prefabs.
 const std::string& ProbeAssetsDir();
 
 struct AssetOutcome {
