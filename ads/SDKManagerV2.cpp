@@ -13,17 +13,10 @@ void SDKManagerV2::InitSDKManager() {
     initialised = true;
 }
 
-void SDKManagerV2::LoadInterAd() { eng::Log::Info("load inter ad"); }
-
-void SDKManagerV2::ShowInterAd() { eng::Log::Info("show inter ad"); }
-
-void SDKManagerV2::LoadRewardVideo() { eng::Log::Info("load reward video"); }
+void SDKManagerV2::LoadInterAd() { eng::Log::Info("LoadInterAd"); }
+void SDKManagerV2::LoadRewardVideo() { eng::Log::Info("Requesting Rewarded Ad."); }
+void SDKManagerV2::ShowInterAd() { eng::Log::Info("ShowInterAd"); }
 
 TARVO_REGISTER(RegisterSDKManagerV2) {
-    eng::TypeBuilder<SDKManagerV2>("SDKManagerV2")
-        .Order(-500)
-        .Doc("Advertising and analytics services.")
-        .Method<&SDKManagerV2::LoadInterAd>("LoadInterAd")
-        .Method<&SDKManagerV2::ShowInterAd>("ShowInterAd")
-        .Method<&SDKManagerV2::LoadRewardVideo>("LoadRewardVideo");
+    eng::TypeBuilder<SDKManagerV2>("SDKManagerV2").Order(-500).Doc("Advertising and analytics services.");
 }

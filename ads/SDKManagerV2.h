@@ -7,10 +7,10 @@ public:
     void Awake() override;
     // Starts the enabled SDKs; the ad networks are not wired in this build, so only the call is logged.
     void InitSDKManager();
-    bool initialised = false;
-
-    // Ad requests of the game loop. No network serves them in this build: each logs its call.
+    // Pre-loading and showing of interstitials and rewarded videos; only the calls are logged until the
+    // ad networks are wired.
     void LoadInterAd();
-    void ShowInterAd();
     void LoadRewardVideo();
+    void ShowInterAd();
+    bool initialised = false;
 };

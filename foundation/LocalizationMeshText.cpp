@@ -1,23 +1,19 @@
 #include "foundation/LocalizationMeshText.h"
 
 #include "engine/reflect/Register.h"
+#include "engine/render/TextMesh.h"
 #include "foundation/Localization.h"
 #include "foundation/Util.h"
 
-MeshTextAccess& MeshTextAccess::Get() {
-    static MeshTextAccess a;
-    return a;
-}
-
 void LocalizationMeshText::Apply(const std::string& textKey) {
-    const MeshTextAccess& a = MeshTextAccess::Get();
-    eng::Component* mesh = a.complete() ? a.find(gameObject()) : nullptr;
+    eng::TextMesh* mesh = gameObject()->GetComponent<eng::TextMesh>();
     textMesh = mesh;
     if (!mesh) return;
     Localization* loc = Localization::Instance();
-    a.setText(mesh, loc ? loc->GetString(textKey) : std::string());
-    a.setFontSize(mesh, a.fontSize(mesh) * 10);
-    a.setCharacterSize(mesh, a.characterSize(mesh) / 10);
+    mesh->SetText(loc ? loc->GetString(textKey) : std::string());
+    constexpr int kDefaultFontSize = 13;  // what a font size of 0 stands for
+    mesh->SetFontSize((mesh->fontSize > 0 ? mesh->fontSize : kDefaultFontSize) * 10);
+    mesh->SetCharacterSize(mesh->characterSize / 10);
 }
 
 void LocalizationMeshText::Start() { Apply(key); }

@@ -1,5 +1,8 @@
 #include "foundation/Util.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -8,6 +11,9 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Layers.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/Renderer.h"
 #include "engine/store/Prefs.h"
 #include "foundation/Md5.h"
 #include "foundation/UrlConfig.h"
@@ -254,6 +260,48 @@ std::string Util::GetMD5HashFromFile(const std::string& filePath) {
         return "";
     }
     return md5.HexDigest();
+}
+
+std::unique_ptr<Texture2D> Util::GetCamViewTex(const eng::Camera* cam) {
+    if (!cam) return nullptr;
+    int w = std::max(1, cam->pixelWidth() / 2), h = std::max(1, cam->pixelHeight() / 2);
+    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surf) return nullptr;
+    std::unique_ptr<Texture2D> tex;
+    if (SDL_Renderer* r = SDL_CreateSoftwareRenderer(surf)) {
+        {
+            eng::RenderDevice dev(r);
+            eng::Renderer::DrawFrame(dev);
+        }
+        SDL_RenderPresent(r);
+        SDL_DestroyRenderer(r);
+        tex = std::make_unique<Texture2D>();
+        tex->width = w;
+        tex->height = h;
+        tex->rgb.resize(size_t(w) * size_t(h) * 3);
+        for (int y = 0; y < h; ++y) {
+            const uint8_t* row = static_cast<const uint8_t*>(surf->pixels) + size_t(y) * size_t(surf->pitch);
+            for (int x = 0; x < w; ++x)
+                for (int c = 0; c < 3; ++c) tex->rgb[(size_t(y) * size_t(w) + size_t(x)) * 3 + size_t(c)] = row[x * 4 + c];
+        }
+    } else {
+        Log::Error(std::string("GetCamViewTex: no software renderer: ") + SDL_GetError());
+    }
+    SDL_FreeSurface(surf);
+    return tex;
+}
+
+bool Util::SaveTexToPng(const Texture2D* tex, const std::string& pngPath) {
+    if (!tex || pngPath.empty() || tex->width <= 0 || tex->height <= 0 ||
+        tex->rgb.size() < size_t(tex->width) * size_t(tex->height) * 3)
+        return false;
+    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(tex->rgb.data()), tex->width, tex->height, 24,
+                                                           tex->width * 3, SDL_PIXELFORMAT_RGB24);
+    if (!surf) return false;
+    bool ok = IMG_SavePNG(surf, pngPath.c_str()) == 0;
+    if (!ok) Log::Error("SaveTexToPng: " + pngPath + ": " + IMG_GetError());
+    SDL_FreeSurface(surf);
+    return ok;
 }
 
 bool Util::IsTodayFirstEnterGame() {

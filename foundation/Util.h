@@ -2,6 +2,7 @@
 // The framework's shared static helpers.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -12,6 +13,16 @@
 #include "engine/core/Math.h"
 #include "engine/platform/Services.h"
 #include "shell/Enums.h"
+
+namespace eng {
+class Camera;
+}
+
+// Pixels read back from a render: rows top first, 3 bytes (R, G, B) per pixel.
+struct Texture2D {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+};
 
 class Util {
 public:
@@ -84,6 +95,12 @@ public:
 
     // 32 lower-case hex digits; "" with an error line when the file cannot be read.
     static std::string GetMD5HashFromFile(const std::string& filePath);
+
+    // Draws the frame the camera shows (the main camera's view and the UI above it) into an
+    // off-screen target of half the screen's pixel size; nullptr without a camera.
+    static std::unique_ptr<Texture2D> GetCamViewTex(const eng::Camera* cam);
+    // Writes the texture as PNG (creating or replacing the file); nothing without a texture or path.
+    static bool SaveTexToPng(const Texture2D* tex, const std::string& pngPath);
 
     // Stored-date helpers ("lastEnterYear"/"lastEnterMonth"/"lastEnterDay", "IsFirstEnterGame").
     static bool IsTodayFirstEnterGame();

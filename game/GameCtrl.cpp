@@ -2,8 +2,13 @@
 
 #include "engine/reflect/Register.h"
 #include "engine/store/Prefs.h"
+#include "actors/FollowCamera.h"
+#include "actors/UnitAnimation.h"
+#include "actors/UnitMovement.h"
+#include "gadgets/TargetCtrl.h"
 #include "game/AchievementCtrl.h"
 #include "game/LevelCatalogue.h"
+#include "foundation/SoundManager.h"
 #include "shell/Main.h"
 
 // ---------------------------------------------------------------- start-up
@@ -12,7 +17,7 @@ void GameCtrl::Awake() { SetInstance(this); }
 
 void GameCtrl::Start() {
     gameState = EGameState::Menu;
-    // Lifecycle: the menu music starts here.
+    if (SoundManager* sm = SoundManager::Instance()) sm->PlayMusic("BGM_DuJuanYuanWuQu", true, 0.3f);
     if (AchievementCtrl* ach = AchievementCtrl::Instance()) ach->Init();
     InitLevelDatas();
     InitShopDatas();
@@ -20,9 +25,10 @@ void GameCtrl::Start() {
     InitTipCount();
     InitClearTime();
     InitIsGetTipDic();
-    // Lifecycle: the start panel is shown here.
+    ShowStartPanel();
     isExOpen = eng::Prefs::GetInt(KEY_IS_EX_OPEN, 0) > 0;
-    // Lifecycle: the interstitial countdown is set by channel here.
+    Main* main = Main::HasInstance() ? Main::Instance() : nullptr;
+    adShowCountDown = main && main->channelType == EChannelType::HYKB ? 6 : 3;
 }
 
 // ---------------------------------------------------------------- level catalogue
@@ -155,7 +161,14 @@ TARVO_REGISTER(RegisterGameCtrl) {
                                                {"EX_SCALE", 5}, {"None", 6}});
     eng::RegisterEnum<EGameState>("EGameState", {{"None", 0}, {"Menu", 1}, {"Game", 2}, {"GameOver", 3}});
     eng::TypeBuilder<GameCtrl>("GameCtrl")
-        .Doc("Game state, level catalogue and the player's progress.")
+        .Order(-600)
+        .Doc("Game state, level catalogue, the player's progress and the life of a level.")
+        .Field("curUnit", &GameCtrl::curUnit)
+        .Field("curUnitAnimation", &GameCtrl::curUnitAnimation)
+        .Field("curTarget", &GameCtrl::curTarget)
+        .Field("followCamera", &GameCtrl::followCamera)
+        .Field("normalSprite", &GameCtrl::normalSprite)
+        .Field("resultAnimationTime", &GameCtrl::resultAnimationTime)
         .Field("levelTypeColor_Easy", &GameCtrl::levelTypeColor_Easy)
         .Field("levelTypeColor_Normal", &GameCtrl::levelTypeColor_Normal)
         .Field("levelTypeColor_Hard", &GameCtrl::levelTypeColor_Hard)
@@ -165,5 +178,10 @@ TARVO_REGISTER(RegisterGameCtrl) {
         .Method<&GameCtrl::UseTip>("UseTip")
         .Method<&GameCtrl::AddTipCount>("AddTipCount")
         .Method<&GameCtrl::OpenExLevel>("OpenExLevel")
-        .Method<&GameCtrl::ResetGame>("ResetGame");
+        .Method<&GameCtrl::ResetGame>("ResetGame")
+        .Method<&GameCtrl::ResetCurLevel>("ResetCurLevel")
+        .Method<&GameCtrl::ReleaseCurLevel>("ReleaseCurLevel")
+        .Method<&GameCtrl::ShowStartPanel>("ShowStartPanel")
+        .Method<&GameCtrl::ShowLevelPanel>("ShowLevelPanel")
+        .Method<&GameCtrl::ShowPlayPanel>("ShowPlayPanel");
 }

@@ -2,6 +2,7 @@
 // The game controller: game state, the level catalogue and the player's progress.
 // The level lifecycle (loading, game over, result screen, panels) lives in its own section below.
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -10,6 +11,12 @@
 #include "foundation/Singleton.h"
 #include "game/LevelData.h"
 #include "game/TextLookup.h"
+
+class GameLevel;
+class UnitMovement;
+class UnitAnimation;
+class TargetCtrl;
+class FollowCamera;
 
 enum class EGameState { None = 0, Menu = 1, Game = 2, GameOver = 3 };
 
@@ -95,8 +102,53 @@ public:
     void ResetGame();
 
     // ---------------------------------------------------------------- level lifecycle
+    using LoadLevelCallBack = std::function<void()>;
+
+    eng::Ref<GameLevel> curGameLevel;
+    const LevelData* curLevelData = nullptr;
+    double levelStartTime = 0;
+    int curLevelFlagIndex = -1;
+    float curFlagTime = 0;
     bool gameResult = false;
+    float resultAnimationTime = 1;
+    int adShowCountDown = 3;
+    eng::Ref<UnitMovement> curUnit;
+    eng::Ref<UnitAnimation> curUnitAnimation;
+    eng::Ref<TargetCtrl> curTarget;
+    eng::Ref<FollowCamera> followCamera;
+    std::string normalSprite;
+
     bool GameResult() const { return gameResult; }
+    // Loads level `levelId` from "WLevel/" + its asset name, places the unit and the goal, starts play.
+    void LoadLevel(int levelId, LoadLevelCallBack callBack);
+    void ResetCurLevel();
+    void ReleaseCurLevel();
+    // Ends the current run once: later calls for the same run do nothing.
+    void GameOver(bool result, bool isSkip);
+    void ShowResultPanel();
+    void SetCurLevelFlag(int flagIndex) { curLevelFlagIndex = flagIndex; }
+    void ClearLevelFlag() {
+        curLevelFlagIndex = -1;
+        curFlagTime = 0;
+    }
+    int CurLevelFlagKey() const { return curLevelFlagIndex; }
+    // Whether the current run has already ended (the end of a run happens once).
+    bool runEnded() const { return runEnded_; }
+
+    // Panel switches.
+    void ShowStartPanel();
+    void ShowLevelPanel();
+    void ShowPlayPanel();
+
+private:
+    void ShowComeSoon();
+    void ShowLevelControlButtons();
+    void ReleaseControlButtons();
+    void ShowResultPanels(bool result);
+    bool runEnded_ = false;
+    eng::Ref<eng::GameObject> levelCopy_;
+
+public:
     // LoadLevel, ResetCurLevel, ReleaseCurLevel, GameOver, ShowResultPanel, the panel switches, the
     // checkpoint fields and the scene references (unit, goal, camera, panels) go here.
 };

@@ -2,6 +2,8 @@
 
 #include "engine/app/Replay.h"
 #include "engine/assets/Resources.h"
+#include "engine/render/Animation.h"
+#include "shell/VeskGameCatalogue.h"
 #include "shell/RunHooks.h"
 
 int CheckAllAssets(std::ostream& out) {
@@ -36,6 +38,30 @@ int CheckAllAssets(std::ostream& out) {
                     }
             }
         }
+    }
+    // Animator controllers and the configuration files.
+    for (auto& name : Resources::List("Anim", ".json")) {
+        std::string text;
+        std::vector<std::string> errors;
+        eng::AnimatorController ctrl;
+        ++checked;
+        if (!Resources::ReadText(name, ".json", text) || !eng::AnimatorController::Parse(text, name + ".json", ctrl, errors)) {
+            if (errors.empty()) errors.push_back(name + ".json: cannot be read");
+            for (auto& e : errors) {
+                out << e << "\n";
+                ++problems;
+            }
+        }
+    }
+    if (Resources::Exists("Config/VeskGames", ".json")) {
+        VeskGameCatalogue catalogue;
+        std::vector<std::string> errors;
+        ++checked;
+        if (!VeskGameCatalogue::Load(catalogue, errors))
+            for (auto& e : errors) {
+                out << e << "\n";
+                ++problems;
+            }
     }
     Resources::ClearCache();
     out << checked << " assets checked, " << problems << " problem" << (problems == 1 ? "" : "s") << "\n";

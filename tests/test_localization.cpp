@@ -5,6 +5,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/World.h"
 #include "engine/platform/Services.h"
+#include "engine/render/TextMesh.h"
 #include "engine/store/Prefs.h"
 #include "engine/ui/Text.h"
 #include "foundation/EventManager.h"
@@ -319,30 +320,7 @@ TEST_F(LocTest, LocalizationTextSetsItsLabelOnceWhenItStarts) {
     EXPECT_EQ(label->text, RawValue("Language/English", "gamename")) << "not refreshed by a language change";
 }
 
-namespace {
-struct FakeMesh : Component {
-    std::string text;
-    int fontSize = 6;
-    float characterSize = 1;
-};
-// Points the mesh-text access at FakeMesh for one test.
-struct FakeMeshAccess {
-    MeshTextAccess saved = MeshTextAccess::Get();
-    FakeMeshAccess() {
-        MeshTextAccess& a = MeshTextAccess::Get();
-        a.find = [](const GameObject* go) -> Component* { return go->GetComponent<FakeMesh>(); };
-        a.setText = [](Component* c, const std::string& t) { static_cast<FakeMesh*>(c)->text = t; };
-        a.fontSize = [](const Component* c) { return static_cast<const FakeMesh*>(c)->fontSize; };
-        a.setFontSize = [](Component* c, int s) { static_cast<FakeMesh*>(c)->fontSize = s; };
-        a.characterSize = [](const Component* c) { return static_cast<const FakeMesh*>(c)->characterSize; };
-        a.setCharacterSize = [](Component* c, float s) { static_cast<FakeMesh*>(c)->characterSize = s; };
-    }
-    ~FakeMeshAccess() { MeshTextAccess::Get() = saved; }
-};
-}  // namespace
-
 TEST_F(LocTest, MeshTextsAreSetOnceWithSharperGlyphs) {
-    FakeMeshAccess access;
     Localization* l = Make();
     struct Case {
         EChannelType channel;
@@ -359,7 +337,8 @@ TEST_F(LocTest, MeshTextsAreSetOnceWithSharperGlyphs) {
     for (auto& c : cases) {
         Main::channelOverride = int(c.channel);
         GameObject* go = w.CreateObject("Label");
-        auto* mesh = go->AddComponent<FakeMesh>();
+        auto* mesh = go->AddComponent<TextMesh>();
+        mesh->fontSize = 6;
         if (c.kb) {
             auto* t = go->AddComponent<LocalizationMeshTextKB>();
             t->key = "level_ex_baoOther";
@@ -378,6 +357,16 @@ TEST_F(LocTest, MeshTextsAreSetOnceWithSharperGlyphs) {
         EXPECT_EQ(mesh->fontSize, 60) << "once only";
         w.DestroyImmediate(go);
     }
+    // A font size of 0 is the default size 13.
+    GameObject* dflt = w.CreateObject("Default");
+    auto* m0 = dflt->AddComponent<TextMesh>();
+    m0->fontSize = 0;
+    m0->characterSize = 0.5f;
+    dflt->AddComponent<LocalizationMeshText>()->key = "gamename";
+    w.Frame();
+    EXPECT_EQ(m0->fontSize, 130);
+    EXPECT_FLOAT_EQ(m0->characterSize, 0.05f);
+    EXPECT_EQ(m0->text, l->GetString("gamename"));
     GameObject* bare = w.CreateObject("NoMesh");
     auto* t = bare->AddComponent<LocalizationMeshText>();
     t->key = "gamename";

@@ -1,5 +1,8 @@
-// The shared helpers: time texts, maps from text, dates, collections, layers, addresses, digests.
+// The shared helpers (time texts, maps from text, dates, collections, layers, addresses, digests) and
+// the small UI components: canvas scaler rule, background fitter, screenshots.
 #include <gtest/gtest.h>
+
+#include <SDL_image.h>
 
 #include <climits>
 
@@ -7,10 +10,19 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Layers.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Services.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Sprites.h"
 #include "engine/store/Prefs.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "foundation/BackgroundFitter.h"
 #include "foundation/Md5.h"
+#include "foundation/ScreenShot.h"
+#include "foundation/UICanvasScaler.h"
 #include "foundation/UConst.h"
 #include "foundation/UrlConfig.h"
 #include "foundation/Util.h"
@@ -345,4 +357,146 @@ TEST_F(UtilTest, PermissionsAreNeverGrantedOffAndroid) {
     Util::RequestPermission(UConst::Permission_GET_INSTALLED_APPS);
     EXPECT_EQ(log.infos, (std::vector<std::string>{"HasPermission android.permission.QUERY_ALL_PACKAGES  False",
                                                    "RequestPermission  android.permission.GET_INSTALLED_APPS"}));
+}
+
+// --- components and helpers on the UI toolkit and the renderer ---
+
+TEST_F(UtilTest, CanvasMatchesWidthOnLongScreensAndHeightOnWideOnes) {
+    struct Case {
+        int w, h;
+        float before, match;
+    } cases[] = {
+        {1080, 2400, 1, 0},    // portrait phone, ratio 2.22
+        {1536, 2048, 0, 1},    // portrait tablet, ratio 1.33
+        {1080, 1920, 0, 1},    // exactly 16:9 portrait is just below the rate
+        {1920, 1080, 1, 0},    // 16:9 landscape is just below the rate
+        {2400, 1080, 0, 1},    // long landscape
+        {1024, 768, 1, 0},     // 4:3 landscape
+        {1000, 1000, 0.5f, 0.5f},  // square: unchanged
+    };
+    for (auto& c : cases) {
+        Services::Get().screenWidth = c.w;
+        Services::Get().screenHeight = c.h;
+        GameObject* root = w.CreateObject("UIRootCanvas");
+        root->AddComponent<Canvas>();
+        auto* scaler = root->AddComponent<CanvasScaler>();
+        scaler->matchWidthOrHeight = c.before;
+        root->AddComponent<RectTransform>();
+        auto* u = root->AddComponent<UICanvasScaler>();
+        w.Frame();
+        EXPECT_EQ(scaler->matchWidthOrHeight, c.match) << c.w << "x" << c.h;
+        EXPECT_EQ(u->canvasScaler.get(), scaler);
+        EXPECT_NEAR(u->CanvasWidth() / u->CanvasHeight(), float(c.w) / float(c.h), 1e-3) << c.w << "x" << c.h;
+        w.DestroyImmediate(root);
+    }
+}
+
+TEST_F(UtilTest, BackgroundCoversTheCanvas) {
+    struct Case {
+        int screenW, screenH, picW, picH;
+        Vec2 size, anchor;
+        bool top;
+    } cases[] = {
+        {1920, 1080, 2000, 1000, {2160, 1080}, {0.5f, 0.5f}, false},  // wider: full height, centred
+        {1920, 1080, 1000, 1000, {1920, 1920}, {0.5f, 1}, true},      // narrower: full width, from the top
+        {1080, 1920, 2000, 1000, {1080, 540}, {0.5f, 0.5f}, false},   // portrait: full width, centred
+    };
+    std::vector<uint8_t> px;
+    for (auto& c : cases) {
+        Services::Get().screenWidth = c.screenW;
+        Services::Get().screenHeight = c.screenH;
+        std::string sprite = "Test/bg_" + std::to_string(c.picW) + "x" + std::to_string(c.picH);
+        px.assign(size_t(c.picW) * size_t(c.picH) * 4, 255);
+        Sprites::FromPixels(sprite, c.picW, c.picH, px.data());
+        GameObject* root = w.CreateObject("UIRootCanvas");
+        root->AddComponent<Canvas>();
+        auto* scaler = root->AddComponent<CanvasScaler>();
+        scaler->referenceResolution = {float(c.screenW), float(c.screenH)};
+        root->AddComponent<RectTransform>();
+        GameObject* bg = w.CreateObject("Bg", root->transform());
+        auto* rt = bg->AddComponent<RectTransform>();
+        rt->SetAnchoredPosition({30, -40});
+        auto* img = bg->AddComponent<Image>();
+        img->sprite = sprite;
+        auto* fit = bg->AddComponent<BackgroundFitter>();
+        w.Frame();
+        std::string tag = sprite + " on " + std::to_string(c.screenW) + "x" + std::to_string(c.screenH);
+        EXPECT_EQ(fit->m_image.get(), img) << tag;
+        EXPECT_NEAR(rt->sizeDelta.x, c.size.x, 0.5f) << tag;
+        EXPECT_NEAR(rt->sizeDelta.y, c.size.y, 0.5f) << tag;
+        EXPECT_EQ(rt->anchorMin.y, c.anchor.y) << tag;
+        EXPECT_EQ(rt->anchorMax.y, c.anchor.y) << tag;
+        EXPECT_EQ(rt->pivot.y, c.anchor.y) << tag;
+        EXPECT_EQ(rt->anchoredPosition().x, c.top ? 0 : 30) << tag;
+        // A new picture refits.
+        fit->SetImageSize("Test/bg_1000x1000");
+        if (c.screenW > c.screenH) {
+            EXPECT_NEAR(rt->sizeDelta.y, c.screenW, 0.5f) << tag;
+        }
+        w.DestroyImmediate(root);
+    }
+    // Without a root canvas rectangle nothing happens.
+    GameObject* bg = w.CreateObject("Bg");
+    auto* rt = bg->AddComponent<RectTransform>();
+    bg->AddComponent<Image>()->sprite = "Test/bg_2000x1000";
+    bg->AddComponent<BackgroundFitter>();
+    w.Frame();
+    EXPECT_EQ(rt->sizeDelta.x, 100);
+}
+
+TEST_F(UtilTest, ScreenShotNamesAndSavesOnItsKey) {
+    testsupport::TempDir dir;
+    Services::Get().dataDir = dir.path();
+    Services::Get().screenWidth = 64;
+    Services::Get().screenHeight = 36;
+    Services::Get().SetClock(std::make_unique<FixedClock>(Util::DateTime2Mesc({2026, 1, 2, 9, 5, 7, 0}), 3600 * 1000));
+    auto* shot = w.CreateObject("Shot")->AddComponent<ScreenShot>();
+    shot->prefix = "tarvo_";
+    shot->channelType = EChannelType::TapTap;
+    EXPECT_EQ(shot->NextFileName(), "tarvo_TapTap_64X36_10_5_7.png");
+    w.Frame();
+    Input::SetKey(Key::S, true);
+    w.Frame();
+    Input::EndFrame();
+    EXPECT_EQ(shot->i, 1);
+    EXPECT_TRUE(std::filesystem::exists(dir.File("tarvo_TapTap_64X36_10_5_7.png")));
+    shot->ScreenShotEvent("named");
+    EXPECT_TRUE(std::filesystem::exists(dir.File("named.png")));
+    EXPECT_EQ(shot->i, 1);
+    EXPECT_EQ(ScreenShot::PathFor("../x.png"), "");
+    EXPECT_EQ(ScreenShot::PathFor("a/b.png"), "");
+    LogCapture log;
+    shot->prefix = "../up_";
+    shot->ScreenShotEvent();
+    EXPECT_EQ(shot->i, 1);
+    EXPECT_EQ(log.errors.size(), 1u);
+    w.ClearScene();
+    EXPECT_TRUE(shot->IsAlive()) << "survives scene loads";
+}
+
+TEST_F(UtilTest, CameraViewTextureAndPng) {
+    EXPECT_EQ(Util::GetCamViewTex(nullptr), nullptr);
+    Services::Get().screenWidth = 40;
+    Services::Get().screenHeight = 20;
+    auto* cam = w.CreateObject("Main Camera")->AddComponent<Camera>();
+    cam->backgroundColor = {1, 0, 0, 1};
+    auto tex = Util::GetCamViewTex(cam);
+    ASSERT_TRUE(tex);
+    EXPECT_EQ(tex->width, 20);
+    EXPECT_EQ(tex->height, 10);
+    ASSERT_EQ(tex->rgb.size(), 20u * 10u * 3u);
+    EXPECT_EQ(tex->rgb[0], 255);
+    EXPECT_EQ(tex->rgb[1], 0);
+    EXPECT_EQ(tex->rgb[tex->rgb.size() - 1], 0);
+
+    testsupport::TempDir dir;
+    std::string file = dir.File("view.png");
+    EXPECT_TRUE(Util::SaveTexToPng(tex.get(), file));
+    SDL_Surface* back = IMG_Load(file.c_str());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->w, 20);
+    EXPECT_EQ(back->h, 10);
+    SDL_FreeSurface(back);
+    EXPECT_FALSE(Util::SaveTexToPng(nullptr, file));
+    EXPECT_FALSE(Util::SaveTexToPng(tex.get(), ""));
 }

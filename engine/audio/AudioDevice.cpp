@@ -46,7 +46,7 @@ public:
     int Play(AudioClip&, double, bool, float, float) override { return -1; }
     void Stop(int) override {}
     void SetGain(int, float) override {}
-    bool IsActive(int) const override { return false; }
+    bool IsActive(int) override { return false; }
     void StopAll() override {}
 };
 
@@ -113,14 +113,13 @@ public:
     void SetGain(int voice, float gain) override {
         if (int ch = Channel(voice); ch >= 0) Mix_Volume(ch, int(std::lround(gain * MIX_MAX_VOLUME)));
     }
-    bool IsActive(int voice) const override {
+    bool IsActive(int voice) override {
         int ch = Channel(voice);
         if (ch < 0) return false;
         if (Mix_Playing(ch)) return true;
-        const Slot& s = slots_[ch];
+        Slot& s = slots_[ch];
         if (s.loopAfterTail) {  // the tail ran out: go on with the whole clip, looping
-            auto& m = const_cast<Slot&>(s);
-            m.loopAfterTail = false;
+            s.loopAfterTail = false;
             if (Mix_PlayChannel(ch, s.full, -1) >= 0) return true;
         }
         return false;

@@ -17,8 +17,9 @@ public:
     virtual int Play(AudioClip& clip, double offset, bool loop, float pitch, float gain) = 0;
     virtual void Stop(int voice) = 0;
     virtual void SetGain(int voice, float gain) = 0;
-    // False once a non-looping voice has run out (or after Stop).
-    virtual bool IsActive(int voice) const = 0;
+    // False once a non-looping voice has run out (or after Stop). A looping voice that was started in
+    // the middle of its clip goes on with the whole clip here.
+    virtual bool IsActive(int voice) = 0;
     // Frees the device data of every clip (called before the clip cache is emptied).
     virtual void StopAll() = 0;
 };

@@ -1,0 +1,39 @@
+// What a run of tarvo reports about the game, and --level.
+#include <nlohmann/json.hpp>
+
+#include "engine/reflect/Register.h"
+#include "engine/ui/Button.h"
+#include "game/GameCtrl.h"
+#include "game/GameLevel.h"
+#include "shell/RunHooks.h"
+
+namespace {
+const char* StateName(EGameState s) {
+    switch (s) {
+        case EGameState::Menu: return "Menu";
+        case EGameState::Game: return "Game";
+        case EGameState::GameOver: return "GameOver";
+        default: return "None";
+    }
+}
+}  // namespace
+
+TARVO_REGISTER(RegisterGameRunHooks) {
+    RunHooks& h = RunHooks::Get();
+    h.report.push_back([](nlohmann::ordered_json& r) {
+        r["buttons"] = eng::Button::ClickablePaths();
+        GameCtrl* gc = GameCtrl::HasInstance() ? GameCtrl::Instance() : nullptr;
+        if (!gc) return;
+        r["state"] = StateName(gc->gameState);
+        r["level"] = gc->curLevelId;
+        r["result"] = gc->runEnded() ? (gc->gameResult ? "won" : "lost") : "none";
+    });
+    // As the level select opens a level: the checkpoint is cleared first.
+    h.openLevel = [](int id) {
+        GameCtrl* gc = GameCtrl::HasInstance() ? GameCtrl::Instance() : nullptr;
+        if (!gc || !gc->GetLevelData(id)) return false;
+        gc->ClearLevelFlag();
+        gc->LoadLevel(id, [gc] { gc->ShowPlayPanel(); });
+        return gc->curGameLevel.get() != nullptr;
+    };
+}
