@@ -13,7 +13,8 @@ void BackgroundFitter::Awake() { m_painting = gameObject()->GetComponent<eng::Re
 void BackgroundFitter::Start() {
     eng::GameObject* canvas = nullptr;
     if (UIManager::HasInstance() || eng::W().FindObjectOfType<UIManager>())
-        if (UIManager* ui = UIManager::Instance()) canvas = ui->rootCanvas.get();
+        if (UIManager* ui = UIManager::Instance())
+            if (eng::Canvas* c = ui->rootCanvas.get()) canvas = c->gameObject();
     eng::RectTransform* rect = canvas ? canvas->GetComponent<eng::RectTransform>() : nullptr;
     if (!rect)
         if (eng::GameObject* root = eng::W().Find("UIRootCanvas")) rect = root->GetComponent<eng::RectTransform>();
