@@ -58,7 +58,10 @@ void LevelPanel::UpdateLevelItems() {
 
 LevelItem* LevelPanel::CreateLevelItem() {
     eng::GameObject* parent = gridTsf.get();
-    return Util::CreateItem<LevelItem>(levelItemTemplate.get(), parent ? parent->transform() : nullptr);
+    LevelItem* item = Util::CreateItem<LevelItem>(levelItemTemplate.get(), parent ? parent->transform() : nullptr);
+    // Named by place in the grid ("Level1" is the first button of whichever page shows).
+    if (item) item->gameObject()->SetName("Level" + std::to_string(levelItems.size() + 1));
+    return item;
 }
 
 TARVO_REGISTER(RegisterLevelPanel) {
