@@ -8,6 +8,7 @@
 #include "gadgets/TargetCtrl.h"
 #include "game/AchievementCtrl.h"
 #include "game/LevelCatalogue.h"
+#include "foundation/Localization.h"
 #include "foundation/SoundManager.h"
 #include "ui/AchievementPanel.h"
 #include "ui/AchievementPushPanel.h"
@@ -23,10 +24,22 @@
 
 void GameCtrl::Awake() { SetInstance(this); }
 
+namespace {
+// Texts of the current language once the scene has a localization manager; the key itself without one.
+std::string LocalizedText(const std::string& key) {
+    Localization* loc = Localization::HasInstance() ? Localization::Instance() : eng::W().FindObjectOfType<Localization>();
+    return loc ? loc->GetString(key) : key;
+}
+}  // namespace
+
 void GameCtrl::Start() {
     gameState = EGameState::Menu;
     if (SoundManager* sm = SoundManager::Instance()) sm->PlayMusic("BGM_DuJuanYuanWuQu", true, 0.3f);
-    if (AchievementCtrl* ach = AchievementCtrl::Instance()) ach->Init();
+    textLookup = LocalizedText;
+    if (AchievementCtrl* ach = AchievementCtrl::Instance()) {
+        ach->textLookup = LocalizedText;
+        ach->Init();
+    }
     InitLevelDatas();
     InitShopDatas();
     InitMaxLevel();
