@@ -18,14 +18,15 @@ const char kLanguageKey = 0;  // identifies the listener of a panel
 
 int ApplyPanelTexts(eng::GameObject* root) {
     const Localization* loc = Manager();
-    if (!root || !loc) return 0;
+    if (!root) return 0;
     std::vector<LocalizationText*> found;
     root->GetComponentsInChildren(found, true);
     int n = 0;
     for (LocalizationText* lt : found) {
+        if (lt->key.empty()) continue;  // nothing to look up
         eng::Text* label = lt->gameObject()->GetComponent<eng::Text>();
         lt->text = label;
-        if (label) {
+        if (label && loc) {
             label->SetText(loc->GetString(lt->key));
             ++n;
         }

@@ -9,8 +9,9 @@ class Component;
 class GameObject;
 }  // namespace eng
 
-// Fills every LocalizationText label below `root` from the current table and disables the components.
-// Does nothing without a localization manager in the scene. Returns the number of labels set.
+// Fills every LocalizationText label below `root` (those with a key) from the current table and disables
+// those components. Without a localization manager in the scene the labels keep their scene texts.
+// Returns the number of labels set.
 int ApplyPanelTexts(eng::GameObject* root);
 
 // Registers (on) or unregisters (off) `panel` for "language_change": the texts below its object are

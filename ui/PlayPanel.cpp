@@ -100,16 +100,6 @@ void PlayPanel::TipBtnClick() {
     gc->ShowTipPanel(gamepanels::Loc(key, key));
 }
 
-void PlayPanel::UnitMove(int move) {
-    if (LevelEnded()) return;
-    if (UnitMovement* u = GameCtrl::Instance()->curUnit.get()) u->Move(float(move));
-}
-
-void PlayPanel::UnitJump() {
-    if (LevelEnded()) return;
-    if (UnitMovement* u = GameCtrl::Instance()->curUnit.get()) u->Jump();
-}
-
 void PlayPanel::UnitJumpRelease() {
     if (LevelEnded()) return;
     if (UnitMovement* u = GameCtrl::Instance()->curUnit.get()) u->SwitchGravityScale(false);
@@ -137,7 +127,5 @@ TARVO_REGISTER(RegisterPlayPanel) {
         .Method<&PlayPanel::SetJumpBtnPosNormal>("SetJumpBtnPosNormal")
         .Method<&PlayPanel::SetJumpBtnCenterPos>("SetJumpBtnCenterPos")
         .Method<&PlayPanel::TipBtnClick>("TipBtnClick")
-        .Method<&PlayPanel::UnitMove>("UnitMove")
-        .Method<&PlayPanel::UnitJump>("UnitJump")
         .Method<&PlayPanel::UnitJumpRelease>("UnitJumpRelease");
 }

@@ -44,9 +44,7 @@ public:
     void OnPauseButton();
     void OnTipButton();
 
-    // The control buttons' bindings: steer the game controller's current unit (only in play).
-    void UnitMove(int move);
-    void UnitJump();
+    // The jump button's release: falling gravity, so that a short press gives a low jump (only in play).
     void UnitJumpRelease();
 
     // The label of a level: its type's name directly followed by its number within the type.
