@@ -4,6 +4,7 @@
 #include "engine/ui/Image.h"
 #include "ui/GamePanelUtil.h"
 #include "ui/LevelItem.h"
+#include "ui/LevelPanel.h"
 
 using eng::W;
 
@@ -223,4 +224,33 @@ TEST(GamePanelUtil, TimesAndColours) {
     EXPECT_EQ(gamepanels::ColorHex(1, 0.5f, 0), "#FF8000");
     EXPECT_EQ(StartPanel::ScrollYFor(12), 0);
     EXPECT_EQ(StartPanel::ScrollYFor(21), 720);
+}
+
+TEST_F(GamePanelsTest, StandAloneLevelPanelShowsOneTypeAndReturnsToTheStart) {
+    before = [] { SetMax(LevelType::Normal, 103); };
+    Boot();
+    LevelPanel* lp = gc->levelPanel.get();
+    ASSERT_NE(lp, nullptr);
+    EXPECT_FALSE(lp->IsShow());
+    gc->ShowLevelPanel();
+    lp->Show(LevelType::Normal);
+    Frames(1);
+    EXPECT_FALSE(gc->startPanel->IsShow());
+    EXPECT_TRUE(lp->IsShow());
+    const std::string grid = "UIRootCanvas/LevelPanel/Root/ScrollView/Grid/";
+    EXPECT_EQ(TextAt("UIRootCanvas/LevelPanel/Root/LevelTypeText"), "Normal");
+    EXPECT_EQ(TextAt(grid + "Level3/LevelText"), "3");
+    EXPECT_TRUE(Active(grid + "Level4/LockObj"));
+    EXPECT_TRUE(Active(grid + "Level36"));
+    Click(grid + "Level1");
+    EXPECT_EQ(gc->curLevelId, 101);
+    EXPECT_TRUE(gc->playPanel->IsShow());
+    EXPECT_FALSE(lp->IsShow());
+
+    gc->ShowLevelPanel();
+    Frames(1);
+    EXPECT_EQ(ClickSounds("UIRootCanvas/LevelPanel/Root/ButtonMain"), 1);
+    EXPECT_FALSE(lp->IsShow());
+    EXPECT_FALSE(Active(grid + "Level1"));
+    EXPECT_TRUE(gc->startPanel->IsShow());
 }
