@@ -515,3 +515,17 @@ TEST_F(GamePanelsPlayTest, ReplayClicksThroughTheLoop) {
     EXPECT_NE(prefs.out.find("\"LEVEL_STAR_1\": 1"), std::string::npos) << prefs.out;
     EXPECT_NE(prefs.out.find("\"CurGameLevelEasy\": 2"), std::string::npos) << prefs.out;
 }
+
+TEST_F(GamePanelsPlayTest, FingersPressThePanelButtonsOnScreen) {
+    testsupport::TempDir d;
+    // Play (centre 960, 430), the first level tile (726, 320), pause (1820, 100) on a 1920×1080 screen.
+    testsupport::WriteFile(d.File("touch.replay"),
+                           "0.5 touch down 0 960 430\n0.6 touch up 0 960 430\n"
+                           "1.0 touch down 1 726 320\n1.1 touch up 1 726 320\n"
+                           "1.5 touch down 0 1820 100\n1.6 touch up 0 1820 100\n");
+    auto r = testsupport::RunTarvo({"--headless", "--assets", assets_->path(), "--data-dir", d.File("data"), "--replay",
+                                    d.File("touch.replay"), "--seconds", "2", "--report", "-"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("\"level\": 1"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"PausePanel\""), std::string::npos) << r.out;
+}
