@@ -2,6 +2,7 @@
 #include "test_gamepanels_fixture.h"
 
 #include "engine/ui/Image.h"
+#include "game/AchievementCtrl.h"
 #include "ui/GamePanelUtil.h"
 #include "ui/LevelItem.h"
 #include "ui/LevelPanel.h"
@@ -253,4 +254,36 @@ TEST_F(GamePanelsTest, StandAloneLevelPanelShowsOneTypeAndReturnsToTheStart) {
     EXPECT_FALSE(lp->IsShow());
     EXPECT_FALSE(Active(grid + "Level1"));
     EXPECT_TRUE(gc->startPanel->IsShow());
+}
+
+TEST_F(GamePanelsTest, ShowingTheStartPanelAgainReturnsToTheStartHalfWithAFreshMarker) {
+    Boot();
+    std::string marker = std::string(kStart) + "ButtonBar/AchievementButton/RedPoint";
+    Click(std::string(kStart) + "LevelButton");
+    AchievementCtrl::Instance()->SetHaveNew(true);
+    gc->ShowStartPanel();
+    Frames(1);
+    EXPECT_TRUE(Active(std::string(kStart) + "LevelButton"));
+    EXPECT_FALSE(Active(kLevelRoot));
+    EXPECT_TRUE(Active(marker));
+    // Buttons whose panels are not in the scene yet only click.
+    size_t logged = logs.size();
+    for (const char* b : {"SettingButton", "InfoButton", "ButtonBar/AnalysisButton"}) {
+        EXPECT_EQ(ClickSounds(std::string(kStart) + b), 1) << b;
+        EXPECT_TRUE(Active(std::string(kStart) + "LevelButton")) << b;
+    }
+    EXPECT_EQ(logs.size(), logged);
+}
+
+TEST_F(GamePanelsTest, APlaceholderTileShowsComingSoonAndKeepsTheGrid) {
+    before = [] { SetMax(LevelType::Hell, 371); };
+    Boot();
+    Click(std::string(kStart) + "LevelButton");
+    ASSERT_EQ(gc->startPanel->curLevelType, LevelType::Hell);
+    Click(std::string(kGrid) + "Level71");
+    EXPECT_EQ(FlyTips(), std::vector<std::string>{"Coming soon!"});
+    EXPECT_EQ(gc->curGameLevel.get(), nullptr);
+    EXPECT_EQ(gc->gameState, EGameState::Menu);
+    EXPECT_TRUE(Active(std::string(kGrid) + "Level71"));
+    EXPECT_FALSE(gc->playPanel->IsShow());
 }

@@ -151,7 +151,9 @@ void StartPanel::OnExLevelButton() {
 
 void StartPanel::OnSettingButton() {
     PlayClick();
-    // The settings panel comes with its own part of the game; until then a press shows nothing.
+    // Empty until the settings panel is part of the scene.
+    if (GameCtrl* gc = GameCtrl::Instance())
+        if (BasePanelUI* p = gc->settingPnael.get()) p->Show();
 }
 
 void StartPanel::OnRateUsButton() {
@@ -167,7 +169,9 @@ void StartPanel::OnAchievementButton() {
 
 void StartPanel::OnAnalysisButton() {
     PlayClick();
-    // The statistics panel comes with its own part of the game; until then a press shows nothing.
+    // Empty until the statistics panel is part of the scene.
+    if (GameCtrl* gc = GameCtrl::Instance())
+        if (BasePanelUI* p = gc->analysisPanel.get()) p->Show();
 }
 
 void StartPanel::OnShareButton() {
