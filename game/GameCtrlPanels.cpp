@@ -52,7 +52,8 @@ void GameCtrl::ShowTipPanel(const std::string& /*tip*/) {
 }
 
 void GameCtrl::ShowComeSoon() {
-    Localization* loc = Localization::HasInstance() ? Localization::Instance() : eng::W().FindObjectOfType<Localization>();
+    Localization* loc =
+        Localization::HasInstance() ? Localization::Instance() : eng::W().FindObjectOfType<Localization>();
     std::string text = loc ? loc->GetString("come_soon") : std::string();
     if (UIManager* ui = UIManager::Instance()) ui->ShowFlyTip(text.empty() ? "come_soon" : text, 2);
 }

@@ -58,7 +58,8 @@ void AchievementPanel::UpdateItems() {
 
 AchievementItem* AchievementPanel::CreateLevelItem() {
     eng::GameObject* parent = gridTsf.get();
-    AchievementItem* item = Util::CreateItem<AchievementItem>(itemTemplate.get(), parent ? parent->transform() : nullptr);
+    AchievementItem* item =
+        Util::CreateItem<AchievementItem>(itemTemplate.get(), parent ? parent->transform() : nullptr);
     if (item) item->gameObject()->SetName("Achievement" + std::to_string(achievementItems.size() + 1));
     return item;
 }

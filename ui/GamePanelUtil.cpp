@@ -15,7 +15,8 @@ void PlayClick() { PlayUIButtonClick(); }
 std::string Loc(const std::string& key, const std::string& fallback) {
     std::string text;
     if (eng::World::Exists())
-        if (Localization* l = Localization::HasInstance() ? Localization::Instance() : eng::W().FindObjectOfType<Localization>())
+        if (Localization* l =
+                Localization::HasInstance() ? Localization::Instance() : eng::W().FindObjectOfType<Localization>())
             text = l->GetString(key);
     return text.empty() ? fallback : text;
 }

@@ -17,7 +17,7 @@ public:
     eng::Ref<eng::Text> levelText;  // empty when locked
     eng::Ref<eng::GameObject> lockObj;
     eng::Ref<eng::GameObject> passMarkObj;
-    eng::Ref<eng::Image> bgImage;  // tinted with the type colour
+    eng::Ref<eng::Image> bgImage;       // tinted with the type colour
     eng::Ref<eng::Text> levelNameText;  // kept hidden
     eng::Ref<eng::Text> clearTimeText;
     bool isOpen = false;

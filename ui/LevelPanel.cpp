@@ -18,7 +18,8 @@ void LevelPanel::Init() {
 
 void LevelPanel::BtnEvent() {
     BasePanelUI::BtnEvent();
-    if (eng::Button* b = buttonMain.get()) b->onClick.AddListener(eng::Delegate<void()>::Make<&LevelPanel::OnMainButton>(this));
+    if (eng::Button* b = buttonMain.get())
+        b->onClick.AddListener(eng::Delegate<void()>::Make<&LevelPanel::OnMainButton>(this));
 }
 
 void LevelPanel::OnMainButton() {

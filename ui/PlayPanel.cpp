@@ -31,8 +31,10 @@ void PlayPanel::Init() {
 
 void PlayPanel::BtnEvent() {
     BasePanelUI::BtnEvent();
-    if (eng::Button* b = pauseButton.get()) b->onClick.AddListener(eng::Delegate<void()>::Make<&PlayPanel::OnPauseButton>(this));
-    if (eng::Button* b = buttonTip.get()) b->onClick.AddListener(eng::Delegate<void()>::Make<&PlayPanel::OnTipButton>(this));
+    if (eng::Button* b = pauseButton.get())
+        b->onClick.AddListener(eng::Delegate<void()>::Make<&PlayPanel::OnPauseButton>(this));
+    if (eng::Button* b = buttonTip.get())
+        b->onClick.AddListener(eng::Delegate<void()>::Make<&PlayPanel::OnTipButton>(this));
 }
 
 void PlayPanel::Show() {
@@ -47,8 +49,8 @@ void PlayPanel::Show() {
 void PlayPanel::OnRealse() {
     BasePanelUI::OnRealse();
     if (eng::World::Exists() && VeskEvent::EventManager::HasInstance())
-        VeskEvent::EventManager::Instance()->UnRegister(kTipCountEvent,
-                                                       VeskEvent::EventHandler::Make<&PlayPanel::UpdateTipCountEvent>(this));
+        VeskEvent::EventManager::Instance()->UnRegister(
+            kTipCountEvent, VeskEvent::EventHandler::Make<&PlayPanel::UpdateTipCountEvent>(this));
 }
 
 void PlayPanel::UpdateTipCountEvent(const void*, const VeskEvent::Event&) {}

@@ -37,9 +37,12 @@ void ResultPanel::BtnEvent() {
     if (eng::Button* b = buttonMain.get()) b->onClick.AddListener(D::Make<&ResultPanel::OnMainButton>(this));
     if (eng::Button* b = buttonNext.get()) b->onClick.AddListener(D::Make<&ResultPanel::OnNextButton>(this));
     if (eng::Button* b = buttonRestart.get()) b->onClick.AddListener(D::Make<&ResultPanel::OnRestartButton>(this));
-    if (eng::Button* b = buttonRestartNormal.get()) b->onClick.AddListener(D::Make<&ResultPanel::OnRestartButton>(this));
-    if (eng::Button* b = buttonRestartFlag.get()) b->onClick.AddListener(D::Make<&ResultPanel::OnRestartFlagButton>(this));
-    if (eng::Button* b = buttonWalkthrough.get()) b->onClick.AddListener(D::Make<&ResultPanel::OnWalkthroughButton>(this));
+    if (eng::Button* b = buttonRestartNormal.get())
+        b->onClick.AddListener(D::Make<&ResultPanel::OnRestartButton>(this));
+    if (eng::Button* b = buttonRestartFlag.get())
+        b->onClick.AddListener(D::Make<&ResultPanel::OnRestartFlagButton>(this));
+    if (eng::Button* b = buttonWalkthrough.get())
+        b->onClick.AddListener(D::Make<&ResultPanel::OnWalkthroughButton>(this));
 }
 
 void ResultPanel::ShowResult(bool result) {
@@ -85,9 +88,12 @@ void ResultPanel::UpdateClearTime(bool result) {
     eng::Text* now = newClearTimeText.get();
     eng::Text* best = oldClearTimeText.get();
     if (result && gc) {
-        if (now) now->text = gamepanels::LocFormat("ui_time_value", "本次时间: {0}s", {gamepanels::SecondsText(gc->newClearTime)});
+        if (now)
+            now->text =
+                gamepanels::LocFormat("ui_time_value", "本次时间: {0}s", {gamepanels::SecondsText(gc->newClearTime)});
         if (best)
-            best->text = gamepanels::LocFormat("ui_best_time_value", "历史最佳: {0}s", {gamepanels::SecondsText(gc->oldClearTime)});
+            best->text = gamepanels::LocFormat("ui_best_time_value", "历史最佳: {0}s",
+                                               {gamepanels::SecondsText(gc->oldClearTime)});
     } else {
         if (now) now->text.clear();
         if (best) best->text.clear();
@@ -122,11 +128,12 @@ bool ResultPanel::IsOpenExLevel() {
     }
     if (!offer) return false;
     if (TwoBtnPanel* dlg = gc->twoBtnPanel.get())
-        dlg->ShowOneBtn(gamepanels::Loc("ui_ex_unlocked", "恭喜解锁“番外关卡”"),
-                        [] {
-                            if (GameCtrl* g = GameCtrl::Instance()) g->OpenExLevel();
-                        },
-                        gamepanels::Loc("ui_ok", "确定"));
+        dlg->ShowOneBtn(
+            gamepanels::Loc("ui_ex_unlocked", "恭喜解锁“番外关卡”"),
+            [] {
+                if (GameCtrl* g = GameCtrl::Instance()) g->OpenExLevel();
+            },
+            gamepanels::Loc("ui_ok", "确定"));
     return true;
 }
 
@@ -172,8 +179,12 @@ void ResultPanel::OnRestartFlagButton() { RestartButtonPress(true); }
 void ResultPanel::OnWalkthroughButton() {
     gamepanels::PlayClick();
     switch (Util::CurrentChannel()) {
-        case EChannelType::HYKB: Util::OpenURL(UrlConfig::Get(UrlConfig::ForumUrl)); break;
-        case EChannelType::Game4399: eng::Log::Info("4399 walkthrough"); break;
+        case EChannelType::HYKB:
+            Util::OpenURL(UrlConfig::Get(UrlConfig::ForumUrl));
+            break;
+        case EChannelType::Game4399:
+            eng::Log::Info("4399 walkthrough");
+            break;
         default:
             if (Main* m = RunningMain()) m->OpenCurGameOnMarket(false);
             break;

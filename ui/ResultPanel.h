@@ -21,9 +21,9 @@ public:
     eng::Ref<eng::Button> buttonRestartFlag;    // after a loss with a checkpoint reached
     eng::Ref<eng::Button> buttonWalkthrough;
     eng::Ref<eng::Text> walkthroughText;
-    eng::Ref<eng::Button> buttonRewardTip;      // always hidden here
-    eng::Ref<eng::GameObject> flagCountRoot;    // always hidden here
-    eng::Ref<eng::GameObject> veskGameItem;     // the cross-promotion card
+    eng::Ref<eng::Button> buttonRewardTip;    // always hidden here
+    eng::Ref<eng::GameObject> flagCountRoot;  // always hidden here
+    eng::Ref<eng::GameObject> veskGameItem;   // the cross-promotion card
     int nextLevelId = 0;
 
     static constexpr float kBgWidth = 660, kBgHeightWin = 435, kBgHeightLose = 380;

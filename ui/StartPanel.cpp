@@ -111,7 +111,7 @@ void StartPanel::OnDisable() {
     BasePanelUI::OnDisable();
     if (!eng::World::Exists() || !VeskEvent::EventManager::HasInstance()) return;
     VeskEvent::EventManager::Instance()->UnRegister(kLogicFinish,
-                                                   VeskEvent::EventHandler::Make<&StartPanel::VeskLogicFinish>(this));
+                                                    VeskEvent::EventHandler::Make<&StartPanel::VeskLogicFinish>(this));
 }
 
 void StartPanel::ShowStart() {
@@ -146,7 +146,8 @@ void StartPanel::OnExLevelButton() {
         return;
     }
     if (Util::CurrentChannel() == EChannelType::GooglePlay)
-        if (UIManager* ui = UIManager::Instance()) ui->ShowFlyTip(gamepanels::Loc("ui_ex_unlock_hint", "通过[一般36关]后开启"), 2);
+        if (UIManager* ui = UIManager::Instance())
+            ui->ShowFlyTip(gamepanels::Loc("ui_ex_unlock_hint", "通过[一般36关]后开启"), 2);
 }
 
 void StartPanel::OnSettingButton() {
@@ -190,7 +191,8 @@ void StartPanel::OnShareButton() {
         case EChannelType::TapTap:
             if (d) text = std::string(kShareText) + "快来TapTap下载吧 " + d->android_TAP_URL;
             break;
-        default: break;
+        default:
+            break;
     }
     if (!text.empty()) m->AndroidNativeShare(text);
 }
@@ -198,8 +200,12 @@ void StartPanel::OnShareButton() {
 void StartPanel::OnFourmButton() {
     PlayClick();
     switch (Util::CurrentChannel()) {
-        case EChannelType::HYKB: Util::OpenURL(UrlConfig::Get(UrlConfig::ForumUrl)); break;
-        case EChannelType::Game4399: eng::Log::Info("4399 forum"); break;
+        case EChannelType::HYKB:
+            Util::OpenURL(UrlConfig::Get(UrlConfig::ForumUrl));
+            break;
+        case EChannelType::Game4399:
+            eng::Log::Info("4399 forum");
+            break;
         default:
             if (Main* m = RunningMain()) m->OpenCurGameOnMarket(false);
             break;
@@ -252,8 +258,10 @@ void StartPanel::OnExScaleButton() {
 void StartPanel::ShowLevelPanel(LevelType levelType) {
     SetActive(startRoot.get(), false);
     SetActive(levelRoot.get(), true);
-    if (levelType == LevelType::EX) ShowExLevel();
-    else ShowNormalLevel();
+    if (levelType == LevelType::EX)
+        ShowExLevel();
+    else
+        ShowNormalLevel();
 }
 
 std::string StartPanel::ProgressText(LevelType lt) {
@@ -273,9 +281,12 @@ void StartPanel::ShowNormalLevel() {
         return it == gc->maxLevelIdDic.end() ? 0 : it->second;
     };
     LevelType first = LevelType::Easy;
-    if (maxOf(LevelType::Hell) > 0) first = LevelType::Hell;
-    else if (maxOf(LevelType::Hard) > 0) first = LevelType::Hard;
-    else if (maxOf(LevelType::Normal) > 0) first = LevelType::Normal;
+    if (maxOf(LevelType::Hell) > 0)
+        first = LevelType::Hell;
+    else if (maxOf(LevelType::Hard) > 0)
+        first = LevelType::Hard;
+    else if (maxOf(LevelType::Normal) > 0)
+        first = LevelType::Normal;
     UpdateLevelGrid(first);
     SetText(easyProgressText.get(), ProgressText(LevelType::Easy));
     SetText(normalProgressText.get(), ProgressText(LevelType::Normal));
