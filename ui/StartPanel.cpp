@@ -220,7 +220,7 @@ void StartPanel::OnMoreButton() {
 void StartPanel::OnAgeButton() {
     PlayClick();
     // Only some titles have an age-rating notice page; this one has none configured.
-    eng::Log::Error("暂未设置适龄提示URL，，请设置");
+    eng::Log::Error("暂未设置适龄提示URL，，请设置", false);
 }
 
 // ---------------------------------------------------------------- level half
