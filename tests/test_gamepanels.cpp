@@ -2,6 +2,7 @@
 #include "test_gamepanels_fixture.h"
 
 #include "engine/ui/Image.h"
+#include "foundation/Localization.h"
 #include "game/AchievementCtrl.h"
 #include "ui/GamePanelUtil.h"
 #include "ui/LevelItem.h"
@@ -286,4 +287,13 @@ TEST_F(GamePanelsTest, APlaceholderTileShowsComingSoonAndKeepsTheGrid) {
     EXPECT_EQ(gc->gameState, EGameState::Menu);
     EXPECT_TRUE(Active(std::string(kGrid) + "Level71"));
     EXPECT_FALSE(gc->playPanel->IsShow());
+}
+
+TEST_F(GamePanelsTest, ALanguageChangeRelabelsTheStartScreen) {
+    Boot();
+    Localization::Instance()->ChangeLanguage(eng::SystemLanguage::Chinese);
+    Frames(1);
+    EXPECT_EQ(TextAt(std::string(kStart) + "LevelButton/Label"), "开始游戏");
+    EXPECT_EQ(TextAt(std::string(kLevelRoot) + "Tabs/NormalButtonGrid/EasyButton/Name"), "简单");
+    EXPECT_EQ(TextAt(std::string(kLevelRoot) + "Tabs/ExButtonGrid/ExScaleButton/Name"), "缩放关");
 }
