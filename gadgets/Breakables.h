@@ -1,0 +1,75 @@
+#pragma once
+// Bricks that burst into flying pieces, a wall broken by repeated hits, a lever switch and a colour
+// wall fed with pushed boxes in a fixed order.
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Routine.h"
+#include "foundation/Events.h"
+
+namespace eng {
+class BoxCollider2D;
+class Rigidbody2D;
+class SpriteRenderer;
+}  // namespace eng
+
+// One flying piece of a broken brick.
+class BrickPrice : public eng::Component {
+public:
+    eng::Ref<eng::Rigidbody2D> m_body;
+    float desTime = 1;
+
+    // Detaches and shows the piece, throws it at (vel_x, vel_y) and destroys it desTime later.
+    void ShowPrice(float vel_x, float vel_y);
+};
+
+// A brick of at most four pieces, thrown up and apart when it breaks.
+class BrokenBrick : public eng::Component {
+public:
+    static constexpr int kMaxPieces = 4;
+    std::vector<eng::Ref<BrickPrice>> priceList;
+    std::vector<eng::Vec2> velList;
+
+    void Broken();
+};
+
+// A wall of bricks that breaks after needHitCount hits, all at once or brick by brick.
+class BrokenSouthWall : public eng::Component {
+public:
+    int needHitCount = 6;
+    int curHitCount = 0;
+    std::vector<eng::Ref<BrokenBrick>> brickList;
+    eng::Ref<eng::BoxCollider2D> m_boxCollider;
+    float brokenInterval = 0.25f;
+    bool isBrokenAll = false;
+
+    void HitWall();
+    void BrokenAll();
+    // Breaks the bricks in list order, brokenInterval apart, then removes the wall.
+    void BrokenOneByOne();
+
+private:
+    eng::Routine BreakOneByOne();
+    bool broken_ = false;
+};
+
+enum class SwitchState { Left = 0, Right = 1 };
+
+// A lever: each toggle (a press on its collider or ChangeState) fires the side event, then the common one.
+class Switch : public eng::Component {
+public:
+    VoidEvent m_commonEvent;
+    VoidEvent m_leftEvent;
+    VoidEvent m_rightEvent;
+    SwitchState curState = SwitchState::Left;
+    eng::Ref<eng::GameObject> barTsf;
+    eng::Vec3 leftRotate{0, 0, 45};
+    eng::Vec3 rightRotate{0, 0, -45};
+
+    void Start() override;
+    void OnMouseDown() override { ChangeState(); }
+    void ChangeState();
+    void UpdateBar();
+};
