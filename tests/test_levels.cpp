@@ -1,0 +1,58 @@
+// Every level ships two replays: one that wins and the natural attempt its trick defeats. Both are
+// played headless through the real game, as a player would, from the level select's way in.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "TestSupport.h"
+#include "game/LevelCatalogue.h"
+
+namespace {
+struct LevelCase {
+    std::string asset;
+    int id;
+};
+
+std::vector<LevelCase> LevelsWithAssets() {
+    std::vector<LevelCase> out;
+    std::string dir = std::string(TARVO_SOURCE_ASSETS) + "/WLevel";
+    for (const LevelCatalogueType& t : LevelCatalogueTable()) {
+        int id = t.firstId;
+        for (const char* name : t.assetNames) {
+            if (std::filesystem::exists(dir + "/" + name + ".json")) out.push_back({name, id});
+            ++id;
+        }
+    }
+    return out;
+}
+
+std::string Replay(const LevelCase& c, const char* kind) { return std::string(TARVO_SOURCE_ASSETS) + "/WLevel/" + c.asset + "." + kind + ".replay"; }
+
+nlohmann::json Play(const LevelCase& c, const char* kind, const std::string& dataDir) {
+    auto r = testsupport::RunTarvo({"--headless", "--data-dir", dataDir, "--level", std::to_string(c.id), "--replay", Replay(c, kind),
+                                    "--seed", "1", "--report", "-"});
+    EXPECT_EQ(r.exitCode, 0) << c.asset << " " << kind << ": " << r.err;
+    return nlohmann::json::parse(r.out, nullptr, false);
+}
+
+class LevelReplays : public ::testing::TestWithParam<LevelCase> {};
+}  // namespace
+
+TEST_P(LevelReplays, TheWinReplayWinsAndTheTrapReplayLoses) {
+    const LevelCase& c = GetParam();
+    ASSERT_TRUE(std::filesystem::exists(Replay(c, "win"))) << c.asset;
+    ASSERT_TRUE(std::filesystem::exists(Replay(c, "trap"))) << c.asset;
+    testsupport::TempDir d;
+    auto win = Play(c, "win", d.File("win"));
+    EXPECT_EQ(win["result"], "won") << c.asset;
+    EXPECT_EQ(win["level"], c.id);
+    EXPECT_EQ(win["errors"], 0) << c.asset;
+    auto trap = Play(c, "trap", d.File("trap"));
+    EXPECT_EQ(trap["result"], "lost") << c.asset;
+    EXPECT_EQ(trap["errors"], 0) << c.asset;
+}
+
+INSTANTIATE_TEST_SUITE_P(AllLevels, LevelReplays, ::testing::ValuesIn(LevelsWithAssets()),
+                         [](const ::testing::TestParamInfo<LevelCase>& i) { return i.param.asset; });
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(LevelReplays);
