@@ -41,6 +41,13 @@ bool GroundBelow(const eng::Component* self, const eng::Rigidbody2D* body) {
     return false;
 }
 
+// A touch counts only through the monster's own collider: a stomp trigger on a child of its body also
+// reports to the monster, but an overlap between two solid colliders cannot come from m_Collider.
+bool ThroughOwnCollider(const eng::Collider2D* own, const eng::Collision2D& c) { return !own || c.otherCollider == own; }
+bool ThroughOwnCollider(const eng::Collider2D* own, const eng::Collider2D* other) {
+    return !own || own->isTrigger() || other->isTrigger();
+}
+
 void SetVelocityIfDiffers(eng::Rigidbody2D* body, Vec2 want) {
     if ((want - body->velocity()).SqrMagnitude() >= 1e-10f) body->SetVelocity(want);
 }
@@ -60,8 +67,12 @@ void TriggerMonster::Start() {
     if (!m_Collider) m_Collider = gameObject()->GetComponent<eng::Collider2D>();
 }
 
-void TriggerMonster::OnCollisionEnter2D(const eng::Collision2D& c) { Touch(c.gameObject); }
-void TriggerMonster::OnTriggerEnter2D(eng::Collider2D* other) { Touch(other->gameObject()); }
+void TriggerMonster::OnCollisionEnter2D(const eng::Collision2D& c) {
+    if (ThroughOwnCollider(m_Collider.get(), c)) Touch(c.gameObject);
+}
+void TriggerMonster::OnTriggerEnter2D(eng::Collider2D* other) {
+    if (ThroughOwnCollider(m_Collider.get(), other)) Touch(other->gameObject());
+}
 
 void TriggerMonster::Touch(eng::GameObject* other) {
     if (!useMonsterTrigger || !other) return;
@@ -108,8 +119,12 @@ void TriggerMonsterRig::LateUpdate() {
     if (eng::GameObject* b = bodyTsf.get()) b->transform()->SetLocalScale({float(moveDir), 1, 0});
 }
 
-void TriggerMonsterRig::OnCollisionEnter2D(const eng::Collision2D& c) { Touch(c.gameObject); }
-void TriggerMonsterRig::OnTriggerEnter2D(eng::Collider2D* other) { Touch(other->gameObject()); }
+void TriggerMonsterRig::OnCollisionEnter2D(const eng::Collision2D& c) {
+    if (ThroughOwnCollider(m_Collider.get(), c)) Touch(c.gameObject);
+}
+void TriggerMonsterRig::OnTriggerEnter2D(eng::Collider2D* other) {
+    if (ThroughOwnCollider(m_Collider.get(), other)) Touch(other->gameObject());
+}
 
 void TriggerMonsterRig::Touch(eng::GameObject* other) {
     if (!other) return;
