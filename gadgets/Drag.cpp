@@ -37,15 +37,34 @@ void DragBehaviour::Start() {
 
 void DragBehaviour::OnMouseDown() {
     if (!AcceptsPress()) return;
+    // The drag follows the pointer that pressed: the mouse, or the first finger down.
+    int id = eng::Input::kMouse;
+    if (!eng::Input::GetMouseButton(0) && eng::Input::touchCount() > 0) id = eng::Input::GetTouch(0).fingerId;
     Vec3 s = ToScreen(curCamera.get(), transform()->position());
     Vec2 p = eng::Input::primaryPosition();
     offset = {s.x - p.x, s.y - p.y, s.z};
-    StartCoroutine(DragRoutine());
+    StartCoroutine(DragRoutine(id));
 }
 
-eng::Routine DragBehaviour::DragRoutine() {
-    while (eng::Input::primaryHeld()) {
-        Vec2 p = eng::Input::primaryPosition();
+namespace {
+// Whether the pointer is still down, and where.
+bool PointerHeld(int id, Vec2& pos) {
+    if (id == eng::Input::kMouse) {
+        pos = eng::Input::mousePosition();
+        return eng::Input::GetMouseButton(0);
+    }
+    for (int i = 0; i < eng::Input::touchCount(); ++i)
+        if (eng::Input::GetTouch(i).fingerId == id) {
+            pos = eng::Input::GetTouch(i).position;
+            return true;
+        }
+    return false;
+}
+}  // namespace
+
+eng::Routine DragBehaviour::DragRoutine(int pointerId) {
+    Vec2 p;
+    while (PointerHeld(pointerId, p)) {
         Step(ToWorld(curCamera.get(), {p.x + offset.x, p.y + offset.y, offset.z}));
         co_await eng::WaitFrame{};
     }

@@ -16,7 +16,9 @@ namespace eng {
 class Camera;
 }
 
-// What the five drag components share: the press, the offset to the finger, the routine.
+// What the five drag components share: the press, the offset to the finger, the routine. The drag
+// follows the pointer that pressed (the mouse, or the first finger down) and ends when it is lifted;
+// a second finger (on a control button, say) never takes the drag over.
 class DragBehaviour : public eng::Component {
 public:
     // x, y: the object's screen position minus the pointer's at the press (pixels); z: screen depth.
@@ -33,7 +35,7 @@ protected:
     virtual void Step(eng::Vec3 w) = 0;
 
 private:
-    eng::Routine DragRoutine();
+    eng::Routine DragRoutine(int pointerId);
 };
 
 // Slides along x within [edgeLeftX, edgeRightX].
