@@ -308,7 +308,7 @@ TEST_F(Gadgets, FallingBlocksDropOneByOneOrTogether) {
     ASSERT_EQ(group->items.size(), 3u);
     auto dynamicCount = [&] {
         int n = 0;
-        for (auto& it : group->items) n += it->m_body->bodyType() == RigidbodyType2D::Dynamic;
+        for (auto& it : group->items) n += it->gameObject()->GetComponent<Rigidbody2D>()->bodyType() == RigidbodyType2D::Dynamic;
         return n;
     };
     group->DropItem();
@@ -322,7 +322,7 @@ TEST_F(Gadgets, FallingBlocksDropOneByOneOrTogether) {
     EXPECT_FALSE(group->IsInvoking("DropItem"));
     EXPECT_LT(Obj("Falling/Block0")->transform()->position().y, 1);
     group->Init();
-    for (auto& it : group->items) it->m_body->SetBodyType(RigidbodyType2D::Kinematic);
+    for (auto& it : group->items) it->gameObject()->GetComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
     group->dropTogether = true;
     group->DropItem();
     EXPECT_EQ(dynamicCount(), 3);
