@@ -11,10 +11,10 @@
 void BackgroundFitter::Awake() { m_painting = gameObject()->GetComponent<eng::RectTransform>(); }
 
 void BackgroundFitter::Start() {
-    eng::GameObject* canvas = nullptr;
+    // The manager sits on the root canvas: its rect is the canvas's.
+    eng::RectTransform* rect = nullptr;
     if (UIManager::HasInstance() || eng::W().FindObjectOfType<UIManager>())
-        if (UIManager* ui = UIManager::Instance()) canvas = ui->rootCanvas.get();
-    eng::RectTransform* rect = canvas ? canvas->GetComponent<eng::RectTransform>() : nullptr;
+        if (UIManager* ui = UIManager::Instance()) rect = ui->GetRectTransform();
     if (!rect)
         if (eng::GameObject* root = eng::W().Find("UIRootCanvas")) rect = root->GetComponent<eng::RectTransform>();
     m_uiCanvasRect = rect;

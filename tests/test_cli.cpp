@@ -30,7 +30,7 @@ TEST(CommandLine, HeadlessRunReportsAndKeepsTheUserId) {
 
 TEST(CommandLine, OfflineBoxButtonEndsTheProgramWithZero) {
     testsupport::TempDir d;
-    testsupport::WriteFile(d.File("quit.replay"), "# press the box's button\n0.5 click UIRootCanvas/MessageBoxUI/OkBtn\n");
+    testsupport::WriteFile(d.File("quit.replay"), "# press the box's button\n0.5 click UIRootCanvas/MessageBoxUI/Root/Buttons/OkBtn\n");
     auto r = RunTarvo({"--headless", "--data-dir", d.path(), "--offline", "--language", "ChineseSimplified", "--replay",
                        d.File("quit.replay"), "--seconds", "30", "--report", "-"});
     EXPECT_EQ(r.exitCode, 0) << r.err;

@@ -13,6 +13,7 @@ struct LevelCase {
     std::string asset;
     int id;
 };
+void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.asset << " (" << c.id << ")"; }
 
 std::vector<LevelCase> LevelsWithAssets() {
     std::vector<LevelCase> out;

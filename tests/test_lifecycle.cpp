@@ -164,8 +164,10 @@ TEST_F(LifecycleTest, InterstitialPacingAndTheIdsWithoutAnAsset) {
     EXPECT_EQ(gc->curGameLevel.get(), nullptr);
     EXPECT_EQ(gc->gameState, EGameState::Menu);
     // A missing level asset is one clear error and no crash.
+    std::filesystem::remove(assets.File("WLevel/Level_Easy3Wall.json"));
+    Resources::ClearCache();
     int before = Log::errorCount();
-    gc->LoadLevel(2, [] {});
+    gc->LoadLevel(3, [] {});
     EXPECT_EQ(Log::errorCount(), before + 1);
     EXPECT_EQ(gc->curGameLevel.get(), nullptr);
 }

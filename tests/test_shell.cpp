@@ -9,6 +9,8 @@
 #include "engine/store/Prefs.h"
 #include "engine/ui/Button.h"
 #include "shell/Main.h"
+#include "engine/ui/Text.h"
+#include "ui/MessageBoxUI.h"
 #include "ui/UIManager.h"
 
 using namespace eng;
@@ -106,9 +108,9 @@ TEST_F(ShellTest, OfflineStartShowsTheBoxInTheSystemLanguageAndItsButtonQuits) {
         ASSERT_NE(box, nullptr);
         EXPECT_TRUE(box->IsShow());
         EXPECT_EQ(box->contentText->text, c.text);
-        EXPECT_EQ(box->btnText->text, c.button);
+        EXPECT_EQ(box->okText->text, c.button);
         EXPECT_FALSE(world.quitRequested());
-        EXPECT_TRUE(Button::ClickAtPath("UIRootCanvas/MessageBoxUI/OkBtn"));
+        EXPECT_TRUE(Button::ClickAtPath("UIRootCanvas/MessageBoxUI/Root/Buttons/OkBtn"));
         EXPECT_TRUE(world.quitRequested());
         EXPECT_EQ(world.exitCode(), 0);
     }

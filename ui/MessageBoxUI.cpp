@@ -1,30 +1,72 @@
 #include "ui/MessageBoxUI.h"
 
 #include "engine/reflect/Register.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "ui/UISound.h"
 
-void MessageBoxUI::ShowOneBtn(const std::string& text, const std::string& button, std::function<void()> onPress) {
-    if (contentText) contentText->text = text;
-    if (btnText) btnText->text = button;
-    onPress_ = std::move(onPress);
-    if (okBtn) {
-        okBtn->onClick.RemoveAllListeners();
-        okBtn->onClick.AddListener(eng::Delegate<void()>::Make<&MessageBoxUI::OnOk>(this));
-    }
-    Show();
+namespace {
+void SetLabel(const eng::Ref<eng::Text>& label, const std::string& s) {
+    if (eng::Text* t = label.get(); t && !s.empty()) t->text = s;
+}
+void SetButtonShown(const eng::Ref<eng::Button>& b, bool on) {
+    if (eng::Button* btn = b.get()) btn->gameObject()->SetActive(on);
+}
+}  // namespace
+
+void MessageBoxUI::ShowMessageOneBtn(const std::string& content, BtnEventCallBack callBack, const std::string& _okText) {
+    OKCallBack = std::move(callBack);
+    if (eng::Text* t = contentText.get()) t->text = content;
+    SetButtonShown(cancelButton, false);
+    SetLabel(okText, _okText);
+    BasePanelUI::Show();
 }
 
-void MessageBoxUI::OnOk() {
-    auto cb = onPress_;
+void MessageBoxUI::ShowMessageTwoBtn(const std::string& content, const std::string& ok, const std::string& cancel,
+                                     BtnEventCallBack _okCallBack, BtnEventCallBack _cancelCallBack) {
+    OKCallBack = std::move(_okCallBack);
+    CancelCallBack = std::move(_cancelCallBack);
+    SetButtonShown(cancelButton, true);
+    if (eng::Text* t = contentText.get()) t->text = content;
+    SetLabel(okText, ok);
+    SetLabel(cancelText, cancel);
+    BasePanelUI::Show();
+}
+
+void MessageBoxUI::BtnEvent() {
+    BasePanelUI::BtnEvent();
+    if (eng::Button* b = okButton.get()) b->onClick.AddListener(eng::Delegate<void()>::Make<&MessageBoxUI::OnOKBtnClick>(this));
+    if (eng::Button* b = cancelButton.get())
+        b->onClick.AddListener(eng::Delegate<void()>::Make<&MessageBoxUI::OnCancelBtnClick>(this));
+}
+
+void MessageBoxUI::OnOKBtnClick() {
+    PlayUIButtonClick();
+    if (BtnEventCallBack cb = OKCallBack) cb();
     Hide();
-    if (cb) cb();
+}
+
+void MessageBoxUI::OnCancelBtnClick() {
+    PlayUIButtonClick();
+    if (BtnEventCallBack cb = CancelCallBack) cb();
+    Hide();
+}
+
+void MessageBoxUI::OnRealse() {
+    BasePanelUI::OnRealse();
+    OKCallBack = nullptr;
+    CancelCallBack = nullptr;
 }
 
 TARVO_REGISTER(RegisterMessageBoxUI) {
     eng::TypeBuilder<MessageBoxUI>("MessageBoxUI")
         .Base<BasePanelUI>()
-        .Doc("A message box with one button.")
+        .Doc("The shared message box: a message, an OK and an optional cancel button.")
         .Field("contentText", &MessageBoxUI::contentText)
-        .Field("btnText", &MessageBoxUI::btnText)
-        .Field("okBtn", &MessageBoxUI::okBtn)
-        .Method<&MessageBoxUI::OnOk>("OnOk");
+        .Field("okButton", &MessageBoxUI::okButton)
+        .Field("okText", &MessageBoxUI::okText)
+        .Field("cancelButton", &MessageBoxUI::cancelButton)
+        .Field("cancelText", &MessageBoxUI::cancelText)
+        .Method<&MessageBoxUI::OnOKBtnClick>("OnOKBtnClick")
+        .Method<&MessageBoxUI::OnCancelBtnClick>("OnCancelBtnClick");
 }

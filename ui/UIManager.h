@@ -1,19 +1,63 @@
 #pragma once
-// Owner of the root canvas and the shared boxes.
+// Owner of the UI root canvas: the canvas's reference resolution, the shared message box, the stream
+// of fly tips and a few shared panels. It sits on the "UIRootCanvas" object (its rect is the canvas's).
+#include <array>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "foundation/Singleton.h"
-#include "ui/MessageBoxUI.h"
+#include "ui/AdsPanelData.h"
+#include "ui/MessageTipUI.h"
+
+namespace eng {
+class Canvas;
+class CanvasScaler;
+class RectTransform;
+struct SpriteInfo;
+}  // namespace eng
+class MessageBoxUI;
 
 class UIManager : public Singleton<UIManager> {
 public:
-    eng::Ref<MessageBoxUI> messageBoxUI;
-    eng::Ref<eng::GameObject> rootCanvas;
+    using BtnEventCallBack = BasePanelUI::BtnEventCallBack;
+    static constexpr double kFlyTipInterval = 0.3;  // seconds between the starts of two fly tips
 
+    int screenBig = 1920;
+    int screenSmall = 1080;
+    eng::Ref<eng::CanvasScaler> canvasScaler;
+    eng::Ref<eng::Canvas> rootCanvas;  // fly tips are created under it
+    eng::Ref<MessageBoxUI> messageBoxUI;
+    eng::Ref<MessageTipUI> messageTipUI;  // template of the fly tips
+    // Panels told elsewhere (thank-you, loading, channel login); their own classes narrow them.
+    eng::Ref<BasePanelUI> thanksUI;
+    eng::Ref<BasePanelUI> loadingPanel;
+    eng::Ref<BasePanelUI> tapLoginPanel;
+    std::vector<eng::Ref<MessageTipUI>> messageTipList;  // tips free for reuse
+    std::deque<FlyTipData> tipDataQueue;                  // waiting, oldest first
+    bool isShowFlyTip = false;                            // the pump is running
+    std::array<AdsPanelData, 2> adsDataArray;
+
+    UIManager();
     void Awake() override;
-    void ShowOneBtnBox(const std::string& text, const std::string& button, std::function<void()> onPress);
-    // Names of the panels now shown, in scene order.
+    // Sets the reference resolution once, from the screen's shape.
+    void Start() override;
+
+    // Queues a message that floats up and hides after `durTime` seconds.
+    void ShowFlyTip(const std::string& tip, float durTime = 2);
+    // The pump: shows the oldest waiting tip and calls itself again after 0.3 s.
+    void ShowFlyTipRepeat();
+    void ShowOneBtnBox(const std::string& content, const std::string& btnText, BtnEventCallBack callBack);
+    void ShowTwoBtnBox(const std::string& content, const std::string& okText, const std::string& cancelText,
+                       BtnEventCallBack okCallBack, BtnEventCallBack cancelCallBack);
+    // The sprite "UI/Art/ICON/" + name; nullptr (and an error line) when there is none.
+    const eng::SpriteInfo* GetGameIcon(const std::string& _iconName);
+    // The manager's own rect (the canvas's); nullptr (and an error line) when it has none.
+    eng::RectTransform* GetRectTransform();
+
+    // The reference resolution for a w×h screen: (small, big) in portrait, else (big, small).
+    static void ReferenceFor(int w, int h, int big, int small, int& refW, int& refH);
+    // Names of the panels now shown (fly tips left out), in scene order.
     static std::vector<std::string> ShownPanels();
 };

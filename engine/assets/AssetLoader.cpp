@@ -221,6 +221,21 @@ private:
     LoadContext& ctx_;
     World& w_;
 };
+// Runs the components' own load-time checks over a finished tree. Paths are relative to the file's
+// root, whose own components are reported under its name.
+void ValidateTree(GameObject* g, const std::string& path, const std::string& shown, LoadContext& ctx) {
+    for (auto& c : g->components()) {
+        ctx.objectPath = shown;
+        ctx.component = std::string(c->TypeName());
+        ctx.field.clear();
+        c->Validate(ctx);
+    }
+    for (size_t i = 0; i < g->transform()->childCount(); ++i) {
+        GameObject* ch = g->transform()->GetChild(i)->gameObject();
+        std::string p = path.empty() ? ch->name() : path + "/" + ch->name();
+        ValidateTree(ch, p, p, ctx);
+    }
+}
 }  // namespace
 
 bool AssetLoader::IsSceneContainer(const GameObject* root) { return root && root->name() == kSceneContainer; }
@@ -269,6 +284,8 @@ GameObject* AssetLoader::Build(std::string_view text, const std::string& file, s
         return nullptr;
     }
     if (root) ctx.ResolveRefs(root);
+    // Prefabs are checked where they are placed: their open references may be filled by the instance.
+    if (root && ctx.ok() && kind != "prefab") ValidateTree(root, "", kind == "scene" ? "" : root->name(), ctx);
     if (!ctx.ok() || !root) {
         if (root) w.DestroyPrototype(root);
         for (auto& e : ctx.errors()) errors.push_back(e);

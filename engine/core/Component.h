@@ -12,6 +12,7 @@ namespace eng {
 
 struct Collision2D;
 class Collider2D;
+class LoadContext;
 class Routine;
 struct TypeInfo;
 
@@ -45,6 +46,9 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationQuit() {}
+    // Load-time checks of a component placed by a level or scene asset, run once its references are
+    // resolved: each problem is reported with ctx.Error (set ctx.field to the field concerned).
+    virtual void Validate(LoadContext& ctx) const {}
 
     // Physics notifications, delivered after the step to every component of the receiving object.
     virtual void OnCollisionEnter2D(const Collision2D&) {}

@@ -8,6 +8,9 @@
 namespace eng {
 namespace {
 World* g_world = nullptr;
+// Due times are sums of doubles; a wait that ends on a frame's time must not slip to the next frame
+// by a rounding error (a tick is 1/3000 s, far above this).
+constexpr double kDueSlack = 1e-9;
 
 // The subtree of root in hierarchy order (pre-order); with activeOnly, inactive descendants and
 // everything under them are left out (the root itself is always included).
@@ -398,10 +401,11 @@ bool World::IsPending(TimerHandle h) const {
 void World::RunCalls() {
     // Calls scheduled while running wait for a later frame even with a zero delay.
     const uint64_t seqLimit = nextCallSeq_;
+    const double now = time_ + kDueSlack;
     for (;;) {
         auto it = calls_.begin();
-        while (it != calls_.end() && it->first.first <= time_ && it->first.second >= seqLimit) ++it;
-        if (it == calls_.end() || it->first.first > time_) break;
+        while (it != calls_.end() && it->first.first <= now && it->first.second >= seqLimit) ++it;
+        if (it == calls_.end() || it->first.first > now) break;
         auto node = calls_.extract(it);
         Call& c = node.mapped();
         if (!c.owner.IsNull() && !ResolveObject(c.owner)) continue;  // owner died
@@ -449,7 +453,7 @@ void World::ResumeRoutines(bool endOfFrame) {
         WaitKind k = r.h.promise().wait;
         bool due = false;
         if (endOfFrame) due = k == WaitKind::EndOfFrame;
-        else if (k == WaitKind::Seconds) due = time_ >= r.resumeAt && r.frameQueued < frameCount_;
+        else if (k == WaitKind::Seconds) due = time_ + kDueSlack >= r.resumeAt && r.frameQueued < frameCount_;
         else if (k == WaitKind::Frame || k == WaitKind::None) due = r.frameQueued < frameCount_;
         if (!due) continue;
         StepRoutine(routines_[i]);

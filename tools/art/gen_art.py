@@ -7,6 +7,7 @@
 
 Output is deterministic: re-running produces byte-identical PNGs.
 World sprites use 128 px per world unit; directional sprites face right.
+The cross-promotion icons (gen_icons.py) are written in the same run.
 """
 import argparse
 import math
@@ -1695,6 +1696,12 @@ def main():
         with open(os.path.join(args.root, ART, 'README.md'), 'w', newline='\n') as f:
             f.write(write_readme(sizes))
     print(f'wrote {len(results)} files')
+    import gen_icons
+    promo = gen_icons.run(args.root, args.filters, args.jobs)
+    if not args.filters:
+        for name in gen_icons.unused_files(args.root):
+            print(f'note: {gen_icons.ICON_DIR}/{name} is not in the catalogue')
+    print(f'wrote {len(promo)} cross-promotion icons')
 
 
 if __name__ == '__main__':
