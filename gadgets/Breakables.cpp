@@ -6,7 +6,7 @@
 #include "engine/reflect/Register.h"
 #include "foundation/SoundManager.h"
 #include "gadgets/GameLink.h"
-#include "gadgets/Wiring.h"
+#include "scripting/Check.h"
 #include "game/AchievementData.h"
 
 using eng::Vec2;
@@ -26,7 +26,7 @@ void BrokenBrick::Broken() {
     static constexpr Vec2 kVelocities[kMaxPieces] = {{3, 12}, {-3, 12}, {3, 8}, {-3, 8}};
     for (const Vec2& v : kVelocities) velList.push_back(v);
     if (priceList.size() > size_t(kMaxPieces))
-        gadgets::Fault(this, "Broken", "priceList has " + std::to_string(priceList.size()) + " pieces, only 4 fly");
+        scripting::Fault(this, "Broken", "priceList has " + std::to_string(priceList.size()) + " pieces, only 4 fly");
     for (size_t i = 0; i < priceList.size() && i < size_t(kMaxPieces); ++i)
         if (BrickPrice* p = priceList[i].get()) p->ShowPrice(kVelocities[i].x, kVelocities[i].y);
     gadgets::PlaySound(SoundType::BrickBroken);
@@ -86,6 +86,23 @@ void Switch::UpdateBar() {
     if (eng::GameObject* bar = barTsf.get())
         bar->transform()->SetLocalEulerAngles(curState == SwitchState::Left ? leftRotate : rightRotate);
 }
+
+// ---------------------------------------------------------------- load-time checks
+
+void BrokenBrick::Validate(eng::LoadContext& ctx) const {
+    scripting::Checker check(ctx);
+    check.Slots("priceList", priceList);
+    if (priceList.size() > size_t(kMaxPieces))
+        check.Problem("priceList", "has " + std::to_string(priceList.size()) + " pieces; a brick has at most 4");
+}
+
+void BrokenSouthWall::Validate(eng::LoadContext& ctx) const {
+    scripting::Checker check(ctx);
+    check.Required("m_boxCollider", m_boxCollider);
+    check.Slots("brickList", brickList);
+}
+
+void Switch::Validate(eng::LoadContext& ctx) const { scripting::Checker(ctx).Required("barTsf", barTsf); }
 
 TARVO_REGISTER(RegisterBreakables) {
     eng::RegisterEnum<SwitchState>("SwitchState", {{"Left", 0}, {"Right", 1}});

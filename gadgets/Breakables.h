@@ -33,6 +33,7 @@ public:
     std::vector<eng::Vec2> velList;
 
     void Broken();
+    void Validate(eng::LoadContext& ctx) const override;
 };
 
 // A wall of bricks that breaks after needHitCount hits, all at once or brick by brick.
@@ -49,6 +50,7 @@ public:
     void BrokenAll();
     // Breaks the bricks in list order, brokenInterval apart, then removes the wall.
     void BrokenOneByOne();
+    void Validate(eng::LoadContext& ctx) const override;
 
 private:
     eng::Routine BreakOneByOne();
@@ -72,4 +74,5 @@ public:
     void OnMouseDown() override { ChangeState(); }
     void ChangeState();
     void UpdateBar();
+    void Validate(eng::LoadContext& ctx) const override;
 };

@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/reflect/Register.h"
+#include "scripting/Check.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/TileMap.h"
@@ -124,6 +125,19 @@ void SetSpriteColor::SetColor(float r, float g, float b, float a) {
 void SetTileMapColorOnStart::Start() {
     if (eng::TileMap* t = tm.get()) t->SetColor(targetColor);
 }
+
+// ---------------------------------------------------------------- load-time checks
+
+void NumberBox::Validate(eng::LoadContext& ctx) const { scripting::Checker(ctx).Required("textMesh", textMesh); }
+void UpdateCountMeshText::Validate(eng::LoadContext& ctx) const { scripting::Checker(ctx).Required("textMesh", textMesh); }
+
+void MoreTime::Validate(eng::LoadContext& ctx) const {
+    scripting::Checker check(ctx);
+    check.Required("cdRoot", cdRoot);
+    check.Required("cdText", cdText);
+}
+
+void SetTileMapColorOnStart::Validate(eng::LoadContext& ctx) const { scripting::Checker(ctx).Required("tm", tm); }
 
 TARVO_REGISTER(RegisterCounters) {
     eng::TypeBuilder<NumberBox>("NumberBox")

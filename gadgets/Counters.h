@@ -27,6 +27,7 @@ public:
     void AddCount();
     void ReduceCount();
     void UpdateTextMesh();
+    void Validate(eng::LoadContext& ctx) const override;
 };
 
 // A visible countdown of delayTime seconds that invokes timeOutEvent together with the 0.
@@ -41,6 +42,7 @@ public:
     void StartTimer();
     void ClearTimer();
     void TriggerEvent();
+    void Validate(eng::LoadContext& ctx) const override;
 };
 
 // A piece of a drop group: its body becomes dynamic when dropped.
@@ -85,4 +87,5 @@ public:
     eng::Ref<eng::TileMap> tm;
 
     void Start() override;
+    void Validate(eng::LoadContext& ctx) const override;
 };

@@ -9,6 +9,7 @@
 #include "engine/input/ScreenToWorld.h"
 #include "engine/input/StagePointer.h"
 #include "engine/reflect/Register.h"
+#include "scripting/Check.h"
 #include "engine/render/Camera.h"
 #include "gadgets/GameLink.h"
 
@@ -152,6 +153,12 @@ eng::TypeBuilder<T>& DragFields(eng::TypeBuilder<T>& b) {
     return b;
 }
 }  // namespace
+
+void DragClock::Validate(eng::LoadContext& ctx) const {
+    scripting::Checker check(ctx);
+    check.Required("hourObject", hourObject);
+    check.Required("minuteObject", minuteObject);
+}
 
 TARVO_REGISTER(RegisterDrag) {
     {

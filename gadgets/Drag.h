@@ -109,6 +109,7 @@ public:
     void OnPointerDown(const eng::PointerEventData& d) override;
     void OnDrag(const eng::PointerEventData& d) override;
     void OnPointerUp(const eng::PointerEventData&) override {}
+    void Validate(eng::LoadContext& ctx) const override;
 
 private:
     float PointerAngle(eng::Vec2 screen) const;

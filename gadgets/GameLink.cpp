@@ -10,19 +10,11 @@
 #include "foundation/SoundManager.h"
 #include "game/AchievementCtrl.h"
 #include "game/GameCtrl.h"
+#include "scripting/GameAccess.h"
 
 namespace gadgets {
 
-UnitMovement* PlayerUnit() {
-    if (!eng::World::Exists()) return nullptr;
-    if (GameCtrl::HasInstance())
-        if (UnitMovement* u = GameCtrl::Instance()->curUnit.get()) return u;
-    std::vector<UnitMovement*> units;
-    eng::W().FindObjectsOfType(units);
-    for (UnitMovement* u : units)
-        if (!u->isNpc && u->gameObject()->name() == "Unit") return u;
-    return nullptr;
-}
+UnitMovement* PlayerUnit() { return scripting::CurUnit(); }
 
 bool InGame() {
     GameCtrl* gc = GameCtrl::Instance();

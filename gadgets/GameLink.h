@@ -13,8 +13,7 @@ enum class AchievementType;
 
 namespace gadgets {
 
-// The player's unit (the game controller's current unit: the active UnitMovement that is no creature,
-// on the object named "Unit"), or nullptr.
+// The player's unit (the game controller's current unit), or nullptr.
 UnitMovement* PlayerUnit();
 // The game state is Game.
 bool InGame();

@@ -9,7 +9,7 @@
 #include "engine/reflect/Register.h"
 #include "engine/render/SpriteRenderer.h"
 #include "gadgets/GameLink.h"
-#include "gadgets/Wiring.h"
+#include "scripting/Check.h"
 
 using eng::Vec2;
 using eng::Vec3;
@@ -32,7 +32,7 @@ void PingPongMove::Start() {
 bool PingPongMove::Stuck() {
     Vec3 p = transform()->position();
     if (Vec3::Distance(p, leftPos) >= 1 || Vec3::Distance(p, rightPos) >= 1) return false;
-    eng::Log::Error("PingPongMove '" + gameObject()->Path() + "': both ends are within 1 unit, not moving");
+    scripting::Fault(this, "Move", "both ends are within 1 unit of it", "not moving");
     return true;
 }
 
@@ -80,7 +80,7 @@ void PingPongMoveAdv::StartMove() {
 bool PingPongMoveAdv::Stuck() {
     Vec3 p = transform()->position();
     if (Vec3::Distance(p, pos1) >= 0.2f || Vec3::Distance(p, pos2) >= 0.2f) return false;
-    eng::Log::Error("PingPongMoveAdv '" + gameObject()->Path() + "': both ends are within 0.2 units, not moving");
+    scripting::Fault(this, "Move", "both ends are within 0.2 units of it", "not moving");
     return true;
 }
 
@@ -124,8 +124,8 @@ void FishCtrl::MoveToLeft() { MoveTo(leftTsf, false, &FishCtrl::MoveToRight); }
 void FishCtrl::MoveToRight() { MoveTo(rightTsf, true, &FishCtrl::MoveToLeft); }
 
 void FishCtrl::MoveTo(const eng::Ref<eng::GameObject>& marker, bool flip, void (FishCtrl::*next)()) {
-    eng::GameObject* fish = gadgets::Need(this, fishTsf, "fishTsf", "Move");
-    eng::GameObject* m = gadgets::Need(this, marker, flip ? "rightTsf" : "leftTsf", "Move");
+    eng::GameObject* fish = scripting::Need(this, fishTsf, "fishTsf", "Move");
+    eng::GameObject* m = scripting::Need(this, marker, flip ? "rightTsf" : "leftTsf", "Move");
     if (!fish || !m) return;
     if (eng::SpriteRenderer* sr = spriteR.get()) sr->flipX = flip;
     Vec3 to = m->transform()->position();
@@ -146,7 +146,7 @@ void TweenPath::Start() {
 
 void TweenPath::StartMove() {
     if (listV3.empty()) {
-        gadgets::Fault(this, "StartMove", "paths is empty");
+        scripting::Fault(this, "StartMove", "paths is empty");
         return;
     }
     eng::Tween t = eng::Tweens::Path(transform(), listV3, dur).SetEase(eng::Ease::Linear).SetOwner(this);
@@ -170,7 +170,7 @@ void RollBall::Init() {
 
 void RollBall::Move() {
     if (pathVectorsArray.empty()) {
-        gadgets::Fault(this, "Move", "pathTsfs is empty");
+        scripting::Fault(this, "Move", "pathTsfs is empty");
         return;
     }
     eng::Tweens::Path(transform(), pathVectorsArray, durTime).SetOwner(this).OnComplete([this] { m_voidFinishEvent.Invoke(); });
@@ -305,6 +305,40 @@ void RandomShowObject::RandomShow() {
     for (size_t i = 0; i < objList.size(); ++i)
         if (eng::GameObject* g = objList[i].get()) g->SetActive(int(i) == pick);
 }
+
+// ---------------------------------------------------------------- load-time checks
+
+void PingPongMove::Validate(eng::LoadContext& ctx) const {
+    scripting::Checker check(ctx);
+    check.Required("leftTsf", leftTsf);
+    check.Required("rightTsf", rightTsf);
+}
+
+void PingPongMoveAdv::Validate(eng::LoadContext& ctx) const {
+    scripting::Checker check(ctx);
+    check.Required("pos1Tsf", pos1Tsf);
+    check.Required("pos2Tsf", pos2Tsf);
+}
+
+void FishCtrl::Validate(eng::LoadContext& ctx) const {
+    scripting::Checker check(ctx);
+    check.Required("fishTsf", fishTsf);
+    check.Required("leftTsf", leftTsf);
+    check.Required("rightTsf", rightTsf);
+}
+
+void TweenPath::Validate(eng::LoadContext& ctx) const { scripting::Checker(ctx).Slots("paths", paths, true); }
+void RollBall::Validate(eng::LoadContext& ctx) const { scripting::Checker(ctx).Slots("pathTsfs", pathTsfs, true); }
+void ObjectMovement::Validate(eng::LoadContext& ctx) const { scripting::Checker(ctx).Required("rig2d", rig2d); }
+
+void UpDownFlipCtrl::Validate(eng::LoadContext& ctx) const {
+    scripting::Checker check(ctx);
+    check.Required("spriteRenderer", spriteRenderer);
+    check.Required("m_body", m_body);
+}
+
+void RandomBoxsPos::Validate(eng::LoadContext& ctx) const { scripting::Checker(ctx).Slots("boxs", boxs); }
+void RandomShowObject::Validate(eng::LoadContext& ctx) const { scripting::Checker(ctx).Slots("objList", objList); }
 
 TARVO_REGISTER(RegisterMovers) {
     eng::RegisterEnum<MoveDir>("MoveDir", {{"Pos1", 0}, {"Pos2", 1}});

@@ -30,6 +30,7 @@ public:
     void MoveToLeft();
     void MoveToRight();
     void StopMove() { m_tweener.Kill(); }
+    void Validate(eng::LoadContext& ctx) const override;
 
 private:
     // Both ends lie within the arrival threshold: one log line, no move.
@@ -53,6 +54,7 @@ public:
     void MoveToPos1();
     void MoveToPos2();
     void StopMove();
+    void Validate(eng::LoadContext& ctx) const override;
 
 private:
     bool Stuck();
@@ -69,6 +71,7 @@ public:
     void Start() override;
     void MoveToLeft();
     void MoveToRight();
+    void Validate(eng::LoadContext& ctx) const override;
 
 private:
     void MoveTo(const eng::Ref<eng::GameObject>& marker, bool flip, void (FishCtrl::*next)());
@@ -86,6 +89,7 @@ public:
 
     void Start() override;
     void StartMove();
+    void Validate(eng::LoadContext& ctx) const override;
 };
 
 // Rolls once through waypoints at `speed`, then invokes m_voidFinishEvent.
@@ -101,6 +105,7 @@ public:
     void Start() override;
     void Init();
     void Move();
+    void Validate(eng::LoadContext& ctx) const override;
 };
 
 // Spins about z, one turn per `dur` seconds (dir 1 clockwise, -1 counter-clockwise).
@@ -138,6 +143,7 @@ public:
     void Start() override;
     void FixedUpdate() override;
     void ChangeDirection();
+    void Validate(eng::LoadContext& ctx) const override;
 };
 
 // Copies the target's position (or only its y, or only its x) every physics step.
@@ -160,6 +166,7 @@ public:
     bool flipY = false;
 
     void LateUpdate() override;
+    void Validate(eng::LoadContext& ctx) const override;
 };
 
 enum class EAdjustPosition { TOP = 0, BOTTOM = 1, LEFT = 2, RIGHT = 3 };
@@ -192,6 +199,7 @@ public:
 
     void Start() override;
     void RandomPos();
+    void Validate(eng::LoadContext& ctx) const override;
 
 private:
     eng::Vec3 DrawPos();
@@ -205,4 +213,5 @@ public:
 
     void Start() override;
     void RandomShow();
+    void Validate(eng::LoadContext& ctx) const override;
 };

@@ -19,4 +19,5 @@ public:
     // Step (9 wraps to 0) and show, without sound or event.
     void AddNumber();
     void UpdateNumber();
+    void Validate(eng::LoadContext& ctx) const override;
 };

@@ -10,7 +10,7 @@
 #include "engine/tween/Tween.h"
 #include "foundation/SoundManager.h"
 #include "gadgets/GameLink.h"
-#include "gadgets/Wiring.h"
+#include "scripting/Check.h"
 #include "game/AchievementData.h"
 #include "game/GameCtrl.h"
 
@@ -211,15 +211,15 @@ void BulletMan::CreateBullet() {
         CancelInvoke();
         return;
     }
-    eng::GameObject* tmpl = gadgets::Need(this, bulletTemplate, "bulletTemplate", "CreateBullet");
-    eng::GameObject* start = gadgets::Need(this, startPoint, "startPoint", "CreateBullet");
+    eng::GameObject* tmpl = scripting::Need(this, bulletTemplate, "bulletTemplate", "CreateBullet");
+    eng::GameObject* start = scripting::Need(this, startPoint, "startPoint", "CreateBullet");
     if (!tmpl || !start) return;
     eng::GameObject* go = eng::W().Instantiate(tmpl, transform()->parent());
     go->SetName("Bullet");
     go->SetActive(true);
     Bullet* b = go->GetComponent<Bullet>();
     if (!b) {
-        gadgets::Fault(this, "CreateBullet", "bulletTemplate has no Bullet");
+        scripting::Fault(this, "CreateBullet", "bulletTemplate has no Bullet");
         eng::W().Destroy(go);
         return;
     }
@@ -251,6 +251,20 @@ void Bullet::OnTriggerEnter2D(eng::Collider2D* other) {
         if (GameCtrl* gc = GameCtrl::Instance()) gc->GameOver(false, false);
     canAttack = false;
     eng::W().Destroy(gameObject());
+}
+
+// ---------------------------------------------------------------- load-time checks
+
+void TriggerMonsterRig::Validate(eng::LoadContext& ctx) const { scripting::Checker(ctx).Required("bodyTsf", bodyTsf); }
+
+void TriggerMonsterRigV2::Validate(eng::LoadContext& ctx) const { scripting::Checker(ctx).Required("bodyTsf", bodyTsf); }
+
+void BulletMan::Validate(eng::LoadContext& ctx) const {
+    scripting::Checker check(ctx);
+    check.Required("bulletTemplate", bulletTemplate);
+    check.Required("startPoint", startPoint);
+    if (eng::GameObject* t = bulletTemplate.get(); t && !t->GetComponent<Bullet>())
+        check.Problem("bulletTemplate", "has no Bullet component");
 }
 
 TARVO_REGISTER(RegisterMonsters) {

@@ -66,6 +66,7 @@ public:
     void Reverse() { moveDir = -moveDir; }
     // Defeat: collider off, body dynamic, one upward force; it falls out of the level.
     void Jump();
+    void Validate(eng::LoadContext& ctx) const override;
 
 private:
     void Touch(eng::GameObject* other);
@@ -95,6 +96,7 @@ public:
     void SetAddForceX(float x) { addForceX = x; }
     void SetAddForceY(float y) { addForceY = y; }
     void AddForce();
+    void Validate(eng::LoadContext& ctx) const override;
 };
 
 // Makes a unit-like creature walk: every frame Move(moveDirection) of its own UnitMovement.
@@ -116,6 +118,7 @@ public:
 
     void CreateBulletLoop();
     void CreateBullet();
+    void Validate(eng::LoadContext& ctx) const override;
 };
 
 // Flies straight along its own x axis and ends the run when it reaches the unit.

@@ -11,6 +11,7 @@
 #include "engine/tween/Tween.h"
 #include "foundation/SoundManager.h"
 #include "gadgets/GameLink.h"
+#include "scripting/Check.h"
 #include "game/GameCtrl.h"
 
 using eng::Vec3;
@@ -33,7 +34,7 @@ void TriggerPipe::OnTrigger() {
     if (isTransfering) return;
     UnitMovement* u = gadgets::PlayerUnit();
     if (!u) {
-        eng::Log::Error("TriggerPipe '" + gameObject()->Path() + "' OnTrigger: there is no player unit (ignored)");
+        scripting::Fault(this, "OnTrigger", "there is no player unit");
         return;
     }
     Transfer(u->gameObject());
@@ -59,7 +60,7 @@ void TriggerPipe::Transfer(eng::GameObject* unit) {
         eng::GameObject* u = ref.get();
         eng::GameObject* exit = transferTsf.get();
         if (!u || !exit) {
-            if (!exit) eng::Log::Error("TriggerPipe '" + gameObject()->Path() + "': transferTsf is not set (transfer ended)");
+            if (!exit) scripting::Fault(this, "Transfer", "transferTsf is not set", "transfer ended");
             if (u) SetTravelling(u, false);
             isTransfering = false;
             return;
@@ -106,7 +107,7 @@ void TriggerQuestionBox::Release() {
     auto show = [this](const eng::Ref<eng::GameObject>& r, const char* field) -> eng::GameObject* {
         eng::GameObject* g = r.get();
         if (!g) {
-            eng::Log::Error("TriggerQuestionBox '" + gameObject()->Path() + "' Release: " + field + " is not set (ignored)");
+            scripting::Fault(this, "Release", std::string(field) + " is not set");
             return nullptr;
         }
         g->SetActive(true);
@@ -145,6 +146,23 @@ void TriggerPan::Touch(eng::GameObject* other) {
     UnitMovement* u = gadgets::PlayerUnit();
     if (u && u->inGrass) return;
     m_FailEvent.Invoke();
+}
+
+// ---------------------------------------------------------------- load-time checks
+
+void TriggerPipe::Validate(eng::LoadContext& ctx) const { scripting::Checker(ctx).Required("transferTsf", transferTsf); }
+
+void TriggerQuestionBox::Validate(eng::LoadContext& ctx) const {
+    // Only the content the box releases must be there.
+    scripting::Checker check(ctx);
+    switch (boxState) {
+        case QuestionBoxState::SuperStar: check.Required("superStarObj", superStarObj); break;
+        case QuestionBoxState::Spine: check.Required("spineRootObj", spineRootObj); break;
+        case QuestionBoxState::Mushroom: check.Required("mushRoomObj", mushRoomObj); break;
+        case QuestionBoxState::Coin: check.Required("coinObj", coinObj); break;
+        case QuestionBoxState::HideObject:
+        case QuestionBoxState::TriggerEvent: break;
+    }
 }
 
 TARVO_REGISTER(RegisterPipes) {

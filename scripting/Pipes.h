@@ -21,6 +21,7 @@ public:
     void OnTriggerStay2D(eng::Collider2D* other) override;
     // Starts a transfer of the player's unit now (no position test) unless one is running.
     void OnTrigger();
+    void Validate(eng::LoadContext& ctx) const override;
 
 private:
     void Test(eng::GameObject* other);
@@ -48,6 +49,7 @@ public:
     void OnTriggerEnter2D(eng::Collider2D* other) override;
     void Hit();
     void Release();
+    void Validate(eng::LoadContext& ctx) const override;
 
 private:
     void Test(eng::GameObject* other);
