@@ -8,6 +8,8 @@
 #include "gadgets/GameLink.h"
 #include "scripting/Check.h"
 #include "game/AchievementData.h"
+#include "engine/render/SpriteRenderer.h"
+#include "scripting/TweenEvents.h"
 
 using eng::Vec2;
 
@@ -87,6 +89,52 @@ void Switch::UpdateBar() {
         bar->transform()->SetLocalEulerAngles(curState == SwitchState::Left ? leftRotate : rightRotate);
 }
 
+// ---------------------------------------------------------------- colour wall
+
+void ThreeColorWall::OnCollisionEnter2D(const eng::Collision2D& c) { Touch(c.gameObject); }
+void ThreeColorWall::OnTriggerEnter2D(eng::Collider2D* other) { Touch(other->gameObject()); }
+
+void ThreeColorWall::Touch(eng::GameObject* other) {
+    if (!other) return;
+    const std::string& n = other->name();
+    if (n == targetName) ShowSpine();
+    else if (n == boxRed) JudegeColorBox(0, other);
+    else if (n == boxBlue) JudegeColorBox(1, other);
+    else if (n == boxGreen) JudegeColorBox(2, other);
+}
+
+void ThreeColorWall::UpdateColor() {
+    if (curIndex > 2) return;
+    if (curIndex < 0 || size_t(curIndex) >= colors.size()) {
+        scripting::Fault(this, "UpdateColor", "colors has no entry " + std::to_string(curIndex));
+        return;
+    }
+    for (auto& r : spriteRenders)
+        if (eng::SpriteRenderer* sr = r.get()) sr->color = colors[size_t(curIndex)];
+}
+
+void ThreeColorWall::ShowSpine() {
+    gadgets::PlaySound(SoundType::SpineOut);
+    if (eng::GameObject* s = spineRoot.get()) s->SetActive(true);
+}
+
+void ThreeColorWall::JudegeColorBox(int targetIndex, eng::GameObject* targetObj) {
+    if (targetIndex != curIndex) {
+        ShowSpine();
+        return;
+    }
+    if (targetObj) targetObj->SetActive(false);
+    PlayHideBoxSound();
+    if (curIndex == 2) {
+        if (EventMoveAdd* m = scripting::Need(this, wallMove, "wallMove", "JudegeColorBox")) m->Play();
+    } else {
+        ++curIndex;
+        UpdateColor();
+    }
+}
+
+void ThreeColorWall::PlayHideBoxSound() { gadgets::PlaySound(SoundType::PickFlag); }
+
 // ---------------------------------------------------------------- load-time checks
 
 void BrokenBrick::Validate(eng::LoadContext& ctx) const {
@@ -103,6 +151,14 @@ void BrokenSouthWall::Validate(eng::LoadContext& ctx) const {
 }
 
 void Switch::Validate(eng::LoadContext& ctx) const { scripting::Checker(ctx).Required("barTsf", barTsf); }
+
+void ThreeColorWall::Validate(eng::LoadContext& ctx) const {
+    scripting::Checker check(ctx);
+    if (colors.size() < 3) check.Problem("colors", "has " + std::to_string(colors.size()) + " colours; the wall needs 3 (red, blue, green steps)");
+    check.Slots("spriteRenders", spriteRenders);
+    check.Required("spineRoot", spineRoot);
+    check.Required("wallMove", wallMove);
+}
 
 TARVO_REGISTER(RegisterBreakables) {
     eng::RegisterEnum<SwitchState>("SwitchState", {{"Left", 0}, {"Right", 1}});
@@ -132,4 +188,15 @@ TARVO_REGISTER(RegisterBreakables) {
         .Field("barTsf", &Switch::barTsf)
         .Method<&Switch::ChangeState>("ChangeState")
         .Method<&Switch::UpdateBar>("UpdateBar");
+    eng::TypeBuilder<ThreeColorWall>("ThreeColorWall")
+        .Doc("A colour wall: the push boxes pushBox_Red, _Blue, _Green in that order open it (wallMove).")
+        .Field("colors", &ThreeColorWall::colors)
+        .Field("spriteRenders", &ThreeColorWall::spriteRenders)
+        .Field("spineRoot", &ThreeColorWall::spineRoot)
+        .Field("wallMove", &ThreeColorWall::wallMove)
+        .Field("curIndex", &ThreeColorWall::curIndex)
+        .Field("targetName", &ThreeColorWall::targetName)
+        .Method<&ThreeColorWall::UpdateColor>("UpdateColor")
+        .Method<&ThreeColorWall::ShowSpine>("ShowSpine")
+        .Method<&ThreeColorWall::PlayHideBoxSound>("PlayHideBoxSound");
 }

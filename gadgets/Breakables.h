@@ -14,6 +14,7 @@ class BoxCollider2D;
 class Rigidbody2D;
 class SpriteRenderer;
 }  // namespace eng
+class EventMoveAdd;
 
 // One flying piece of a broken brick.
 class BrickPrice : public eng::Component {
@@ -75,4 +76,33 @@ public:
     void ChangeState();
     void UpdateBar();
     void Validate(eng::LoadContext& ctx) const override;
+};
+
+// A wall that must be fed the red, blue and green push boxes in that order; then wallMove opens it.
+// A wrong box, or the unit touching the wall, shows the spikes.
+class ThreeColorWall : public eng::Component {
+public:
+    std::vector<eng::Color> colors;
+    std::vector<eng::Ref<eng::SpriteRenderer>> spriteRenders;
+    eng::Ref<eng::GameObject> spineRoot;
+    eng::Ref<EventMoveAdd> wallMove;
+    int curIndex = 0;
+    std::string targetName = "Unit";
+
+    void Start() override { UpdateColor(); }
+    void OnCollisionEnter2D(const eng::Collision2D& c) override;
+    void OnTriggerEnter2D(eng::Collider2D* other) override;
+    // Tints the wall with the colour of the box expected next.
+    void UpdateColor();
+    void ShowSpine();
+    // A box of step targetIndex (0 red, 1 blue, 2 green) reached the wall.
+    void JudegeColorBox(int targetIndex, eng::GameObject* targetObj);
+    void PlayHideBoxSound();
+    void Validate(eng::LoadContext& ctx) const override;
+
+private:
+    void Touch(eng::GameObject* other);
+    std::string boxRed = "pushBox_Red";
+    std::string boxBlue = "pushBox_Blue";
+    std::string boxGreen = "pushBox_Green";
 };

@@ -42,10 +42,16 @@ bool GroundBelow(const eng::Component* self, const eng::Rigidbody2D* body) {
 }
 
 // A touch counts only through the monster's own collider: a stomp trigger on a child of its body also
-// reports to the monster, but an overlap between two solid colliders cannot come from m_Collider.
+// reports its overlaps to the monster. An overlap between two solid colliders cannot be m_Collider's,
+// nor one whose bounds miss m_Collider's.
 bool ThroughOwnCollider(const eng::Collider2D* own, const eng::Collision2D& c) { return !own || c.otherCollider == own; }
 bool ThroughOwnCollider(const eng::Collider2D* own, const eng::Collider2D* other) {
-    return !own || own->isTrigger() || other->isTrigger();
+    if (!own) return true;
+    if (!own->isTrigger() && !other->isTrigger()) return false;
+    eng::Bounds a = own->bounds(), b = other->bounds();
+    constexpr float kSlop = 1e-3f;
+    return a.min().x <= b.max().x + kSlop && b.min().x <= a.max().x + kSlop && a.min().y <= b.max().y + kSlop &&
+           b.min().y <= a.max().y + kSlop;
 }
 
 void SetVelocityIfDiffers(eng::Rigidbody2D* body, Vec2 want) {

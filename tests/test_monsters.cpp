@@ -63,6 +63,31 @@ TEST_F(Monsters, TheUnitSpecialStatesDecideWhatATouchFromTheSideDoes) {
     }
 }
 
+TEST_F(Monsters, LandingOnAMonstersHeadDefeatsItAndBouncesTheUnit) {
+    struct Case {
+        const char* monster;
+        float x;
+        AchievementType counter;
+    } cases[] = {{"KeyMonster", 8, AchievementType::KillMonsterKey100}, {"Walker", 23, AchievementType::KillGang100}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.monster);
+        gc->LoadLevel(1, [this] { gc->ShowPlayPanel(); });
+        Frames(1);
+        GameObject* m = Obj(c.monster);
+        Collider2D* body = m->GetComponent<Collider2D>();
+        int kills = Kills(c.counter);
+        Unit()->transform()->SetPosition({m->transform()->position().x, 3.5f, 0});
+        Unit()->Rig()->SetVelocity({0, 0});
+        ASSERT_TRUE(RunUntil([&] { return !body->enabled() || gc->runEnded(); }, 30));
+        EXPECT_FALSE(gc->runEnded());
+        EXPECT_EQ(Kills(c.counter), kills + 1);
+        Frames(2);
+        EXPECT_GT(Unit()->Rig()->velocity().y, 5) << "bounced off the head";
+        Frames(60);
+        EXPECT_FALSE(gc->runEnded());
+    }
+}
+
 TEST_F(Monsters, WithoutItsTriggerAMonsterIgnoresTouchesButCanStillBeDefeated) {
     auto* m = Get<TriggerMonster>("Gang");
     m->useMonsterTrigger = false;
