@@ -15,6 +15,7 @@
 #include "engine/render/TextMesh.h"
 #include "engine/render/TileMap.h"
 #include "engine/tween/Tween.h"
+#include "gadgets/Breakables.h"
 #include "gadgets/Counters.h"
 #include "gadgets/Movers.h"
 #include "gadgets/SmallGadgets.h"
@@ -344,4 +345,39 @@ TEST_F(Movers, ACounterFormatsItsCountAndLeavesABadFormatAlone) {
     counter->finalStr = "oops {0";
     counter->UpdateTextMesh();
     EXPECT_EQ(mesh->text, "oops {0");
+}
+
+TEST_F(Movers, ABrickWithTooManyPiecesAndAColourWallShortOfColoursStaySafeAtRunTime) {
+    GameObject* b = At("Brick", {0, 5, 0});
+    auto* brick = b->AddComponent<BrokenBrick>();
+    std::vector<Ref<GameObject>> pieces;
+    for (int i = 0; i < 5; ++i) {
+        GameObject* p = At("Piece", {0, 5, 0}, b->transform());
+        p->AddComponent<Rigidbody2D>();
+        brick->priceList.push_back(p->AddComponent<BrickPrice>());
+        p->SetActive(false);
+        pieces.push_back(p);
+    }
+    brick->Broken();
+    EXPECT_EQ(Logged("only 4 fly"), 1);
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(pieces[i]->activeSelf()) << i;
+    EXPECT_FALSE(pieces[4]->activeSelf());
+    Frames(1);
+    EXPECT_FALSE(pieces[4].get()) << "the fifth goes with the brick";
+
+    auto* wall = At("Wall", {})->AddComponent<ThreeColorWall>();
+    auto* sr = wall->gameObject()->AddComponent<SpriteRenderer>();
+    wall->spriteRenders = {sr};
+    wall->colors = {{1, 0, 0, 1}, {0, 0, 1, 1}};
+    GameObject* boxes[3] = {At("pushBox_Red", {}), At("pushBox_Blue", {}), At("pushBox_Green", {})};
+    Frames(1);
+    wall->JudegeColorBox(0, boxes[0]);
+    EXPECT_EQ(sr->color, Color(0, 0, 1, 1));
+    wall->JudegeColorBox(1, boxes[1]);  // step 2 has no colour: one line, the tint stays
+    EXPECT_EQ(wall->curIndex, 2);
+    EXPECT_EQ(sr->color, Color(0, 0, 1, 1));
+    EXPECT_EQ(Logged("colors has no entry 2"), 1);
+    wall->JudegeColorBox(2, boxes[2]);  // no wallMove: one line, nothing else
+    EXPECT_EQ(Logged("wallMove is not set"), 1);
+    EXPECT_FALSE(boxes[2]->activeSelf());
 }
