@@ -2,6 +2,7 @@
 // through the real game, with fingers and the mouse on the stage.
 #include <cmath>
 
+#include "actors/ControlButtons.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/RectTransform.h"
 #include "gadgets/Breakables.h"
@@ -9,6 +10,7 @@
 #include "gadgets/Drag.h"
 #include "gadgets/NumberBox.h"
 #include "game/AchievementCtrl.h"
+#include "scripting/GameAccess.h"
 #include "test_gadgets_fixture.h"
 
 using namespace eng;
@@ -40,11 +42,13 @@ protected:
 
 TEST_F(Gadgets, APlankFollowsOneFingerWhileTheOtherHoldsTheRightButton) {
     GameObject* plank = Obj("Plank");
-    auto* right = w.FindByPath("UIRootCanvas/Controls/RightBtn")->GetComponent<RectTransform>();
+    ButtonPress* button = scripting::RightButton();
+    ASSERT_NE(button, nullptr);
+    auto* right = button->gameObject()->GetComponent<RectTransform>();
     ASSERT_NE(right, nullptr);
     Vec2 c[4];
     right->GetScreenCorners(c);
-    Vec2 button = (c[0] + c[2]) * 0.5f;
+    Vec2 held = (c[0] + c[2]) * 0.5f;
     Vec3 p0 = plank->transform()->position();
     float unitX = UnitPos().x;
     // Finger 0 presses the plank 0.5 right of its centre, then finger 1 holds the right button.
@@ -52,7 +56,7 @@ TEST_F(Gadgets, APlankFollowsOneFingerWhileTheOtherHoldsTheRightButton) {
     Vec2 off = ScreenOf(p0) - press;  // kept in screen pixels from the press on
     Finger(0, PointerPhase::Down, press);
     Frames(1);
-    Finger(1, PointerPhase::Down, button);
+    Finger(1, PointerPhase::Down, held);
     Frames(1);
     EXPECT_NEAR(plank->transform()->position().x, p0.x, 1e-3) << "pressed off-centre, it does not jump to the finger";
     // Finger 0 moves 2 units right, then far beyond the right edge (8).
@@ -73,13 +77,13 @@ TEST_F(Gadgets, APlankFollowsOneFingerWhileTheOtherHoldsTheRightButton) {
     // Lifting the dragging finger ends the drag; the other finger still walks the unit.
     Finger(0, PointerPhase::Up, press + Vec2(12 * px, 0));
     Frames(1);
-    Finger(1, PointerPhase::Move, button);
+    Finger(1, PointerPhase::Move, held);
     Frames(1);
     float x = UnitPos().x;
     Frames(5);
     EXPECT_FLOAT_EQ(plank->transform()->position().x, 8);
     EXPECT_GT(UnitPos().x, x);
-    Finger(1, PointerPhase::Up, button);
+    Finger(1, PointerPhase::Up, held);
     Frames(1);
 }
 
