@@ -19,13 +19,7 @@ UnitMovement* PlayerUnit() {
 
 const char* StateName() {
     GameCtrl* gc = GameCtrl::HasInstance() ? GameCtrl::Instance() : nullptr;
-    if (!gc) return "None";
-    switch (gc->gameState) {
-        case EGameState::Menu: return "Menu";
-        case EGameState::Game: return "Game";
-        case EGameState::GameOver: return "GameOver";
-        default: return "None";
-    }
+    return gc ? EGameStateName(gc->gameState) : "None";
 }
 }  // namespace
 

@@ -11,6 +11,15 @@
 #include "foundation/SoundManager.h"
 #include "shell/Main.h"
 
+const char* EGameStateName(EGameState s) {
+    switch (s) {
+        case EGameState::Menu: return "Menu";
+        case EGameState::Game: return "Game";
+        case EGameState::GameOver: return "GameOver";
+        default: return "None";
+    }
+}
+
 // ---------------------------------------------------------------- start-up
 
 void GameCtrl::Awake() { SetInstance(this); }

@@ -19,6 +19,7 @@ class TargetCtrl;
 class FollowCamera;
 
 enum class EGameState { None = 0, Menu = 1, Game = 2, GameOver = 3 };
+const char* EGameStateName(EGameState s);
 
 class GameCtrl : public Singleton<GameCtrl> {
 public:

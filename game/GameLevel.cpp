@@ -13,17 +13,6 @@
 
 using eng::Vec3;
 
-namespace {
-const char* StateName(EGameState s) {
-    switch (s) {
-        case EGameState::Menu: return "Menu";
-        case EGameState::Game: return "Game";
-        case EGameState::GameOver: return "GameOver";
-        default: return "None";
-    }
-}
-}  // namespace
-
 // ---------------------------------------------------------------- GameLevel
 
 void GameLevel::CollectFlags() {
@@ -50,7 +39,7 @@ void GameLevel::Start() {
     for (size_t i = 0; i < flagArray.size(); ++i)
         if (flagArray[i]) flagArray[i]->curIndex = int(i);
     GameCtrl* gc = GameCtrl::Instance();
-    if (gc) eng::Log::Error(StateName(gc->gameState), false);
+    if (gc) eng::Log::Error(EGameStateName(gc->gameState), false);
     UnitMovement* unit = gc ? gc->curUnit.get() : nullptr;
     if (!unit) return;
     if (startMoveLeft) unit->Move(-1);

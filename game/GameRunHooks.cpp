@@ -7,24 +7,13 @@
 #include "game/GameLevel.h"
 #include "shell/RunHooks.h"
 
-namespace {
-const char* StateName(EGameState s) {
-    switch (s) {
-        case EGameState::Menu: return "Menu";
-        case EGameState::Game: return "Game";
-        case EGameState::GameOver: return "GameOver";
-        default: return "None";
-    }
-}
-}  // namespace
-
 TARVO_REGISTER(RegisterGameRunHooks) {
     RunHooks& h = RunHooks::Get();
     h.report.push_back([](nlohmann::ordered_json& r) {
         r["buttons"] = eng::Button::ClickablePaths();
         GameCtrl* gc = GameCtrl::HasInstance() ? GameCtrl::Instance() : nullptr;
         if (!gc) return;
-        r["state"] = StateName(gc->gameState);
+        r["state"] = EGameStateName(gc->gameState);
         r["level"] = gc->curLevelId;
         r["result"] = gc->runEnded() ? (gc->gameResult ? "won" : "lost") : "none";
     });
