@@ -20,11 +20,13 @@ std::vector<std::string_view> Words(std::string_view line) {
     }
     return w;
 }
+// Times and screen coordinates; larger values are typos (and would overflow a float or never be reached).
+constexpr double kMaxValue = 1e6;
 bool ParseDouble(std::string_view s, double& out) {
     std::string t(s);
     char* end = nullptr;
     out = std::strtod(t.c_str(), &end);
-    return end && *end == 0 && !t.empty() && std::isfinite(out);
+    return end && *end == 0 && !t.empty() && std::isfinite(out) && std::fabs(out) <= kMaxValue;
 }
 bool ParseInt(std::string_view s, int& out) {
     std::string t(s);
@@ -55,7 +57,7 @@ bool Replay::Parse(std::string_view text, const std::string& file, const std::ve
         ReplayEvent e;
         e.line = lineNo;
         if (!ParseDouble(w[0], e.time) || e.time < 0) {
-            fail("expected a time in seconds, got \"" + std::string(w[0]) + "\"");
+            fail("expected a time in seconds (0 to 1000000), got \"" + std::string(w[0]) + "\"");
             continue;
         }
         if (e.time < last) {
@@ -68,12 +70,15 @@ bool Replay::Parse(std::string_view text, const std::string& file, const std::ve
         }
         std::string_view a = w[1];
         if (a == "key") {
-            if (w.size() != 4 || (w[2] != "down" && w[2] != "up")) {
+            if (w.size() < 4 || (w[2] != "down" && w[2] != "up")) {
                 fail("expected \"key down NAME\" or \"key up NAME\"");
                 continue;
             }
-            if (!Input::KeyFromName(w[3], e.key)) {
-                fail("unknown key \"" + std::string(w[3]) + "\"");
+            // Some key names hold a space ("AC Back").
+            std::string keyName(w[3]);
+            for (size_t k = 4; k < w.size(); ++k) keyName += " " + std::string(w[k]);
+            if (!Input::KeyFromName(keyName, e.key)) {
+                fail("unknown key \"" + keyName + "\"");
                 continue;
             }
             e.kind = w[2] == "down" ? ReplayEvent::Kind::KeyDown : ReplayEvent::Kind::KeyUp;
@@ -81,7 +86,7 @@ bool Replay::Parse(std::string_view text, const std::string& file, const std::ve
             double x, y;
             if (w.size() != 6 || (w[2] != "down" && w[2] != "move" && w[2] != "up") || !ParseInt(w[3], e.finger) ||
                 e.finger < 0 || e.finger > 9 || !ParseDouble(w[4], x) || !ParseDouble(w[5], y)) {
-                fail("expected \"touch down|move|up FINGER X Y\" with a finger 0-9");
+                fail("expected \"touch down|move|up FINGER X Y\" with a finger 0-9 and pixels within 1000000");
                 continue;
             }
             e.pos = {float(x), float(y)};

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Layers.h"
 #include "engine/core/World.h"
+#include "engine/reflect/Register.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace eng {
@@ -17,25 +18,48 @@ constexpr int kMaxDepth = 64;
 const char* kSceneContainer = "#scene";
 
 bool ReadVec(const json& j, Vec3& out, float defZ, LoadContext& ctx, const char* what) {
-    if (j.is_number()) {
-        float v = j.get<float>();
-        out = {v, v, defZ == 0 ? 0.0f : v};
+    float uniform = 0;
+    if (JsonToFloat(j, uniform)) {
+        out = {uniform, uniform, defZ == 0 ? 0.0f : uniform};
         return true;
     }
     if (j.is_array() && (j.size() == 2 || j.size() == 3)) {
         float v[3] = {0, 0, defZ};
         for (size_t i = 0; i < j.size(); ++i) {
-            if (!j[i].is_number()) {
-                ctx.Error(std::string("'") + what + "' must hold numbers");
+            if (!JsonToFloat(j[i], v[i])) {
+                ctx.Error(std::string("'") + what + "' must hold numbers" + (j[i].is_number() ? ", got " + j[i].dump() : std::string()));
                 return false;
             }
-            v[i] = j[i].get<float>();
         }
         out = {v[0], v[1], v[2]};
         return true;
     }
-    ctx.Error(std::string("'") + what + "' must be [x, y] or [x, y, z]");
+    ctx.Error(std::string("'") + what + "' must be [x, y] or [x, y, z]" + (j.is_number() ? ", got " + j.dump() : std::string()));
     return false;
+}
+
+// The parser's message quotes the text where it stopped: bytes that are not UTF-8 are escaped and the
+// quote is cut short, so that the message itself is printable.
+std::string Printable(std::string_view msg) {
+    std::string out;
+    for (size_t i = 0; i < msg.size() && out.size() < 300;) {
+        unsigned char c = msg[i];
+        size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        bool ok = n > 0 && i + n <= msg.size();
+        for (size_t k = 1; ok && k < n; ++k) ok = (static_cast<unsigned char>(msg[i + k]) & 0xC0) == 0x80;
+        if (ok) {
+            out.append(msg.substr(i, n));
+            i += n;
+        } else {
+            static const char* hex = "0123456789abcdef";
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+            ++i;
+        }
+    }
+    if (out.size() >= 300) out += "...";
+    return out;
 }
 
 class Builder {
@@ -108,15 +132,19 @@ private:
             if (v.is_boolean()) go->SetActive(v.get<bool>());
             else ctx_.Error("'active' must be true or false");
         } else if (k == "layer") {
-            int layer = v.is_string() ? Layers::NameToLayer(v.get<std::string>()) : (v.is_number_integer() ? v.get<int>() : -1);
-            if (layer < 0 || layer > 31) ctx_.Error("unknown layer " + v.dump());
+            int layer = -1;
+            if (v.is_string()) layer = Layers::NameToLayer(v.get<std::string>());
+            else if (v.is_number_integer() && !JsonToInt(v, layer)) layer = -1;
+            // Only scalars are quoted: printing a deeply nested value would recurse without bound.
+            if (layer < 0 || layer > 31) ctx_.Error("unknown layer " + (v.is_primitive() ? v.dump() : std::string(v.is_array() ? "(a list)" : "(an object)")));
             else go->SetLayer(layer);
         } else if (k == "pos") {
             Vec3 p;
             if (ReadVec(v, p, 0, ctx_, "pos")) go->transform()->SetLocalPosition(p);
         } else if (k == "rot") {
             Vec3 r;
-            if (v.is_number()) go->transform()->SetLocalEulerAngles({0, 0, v.get<float>()});
+            float z = 0;
+            if (JsonToFloat(v, z)) go->transform()->SetLocalEulerAngles({0, 0, z});
             else if (ReadVec(v, r, 0, ctx_, "rot")) go->transform()->SetLocalEulerAngles(r);
         } else if (k == "scale") {
             Vec3 s;
@@ -138,8 +166,13 @@ private:
                 continue;
             }
             const FieldInfo* f = type.FindField(k);
-            if (!f) ctx_.Error(type.name + " has no field \"" + k + "\"");
-            else f->read(c, it.value(), ctx_);
+            if (!f) {
+                ctx_.Error(type.name + " has no field \"" + k + "\"");
+                continue;
+            }
+            ctx_.BeginField(c, f);
+            f->read(c, it.value(), ctx_);
+            ctx_.BeginField(nullptr, nullptr);
         }
         ctx_.field.clear();
     }
@@ -244,12 +277,13 @@ GameObject* AssetLoader::Build(std::string_view text, const std::string& file, s
     LoadContext ctx(file);
     json doc = json::parse(text.begin(), text.end(), nullptr, false);
     if (doc.is_discarded()) {
-        // Find the line of the syntax error for the message.
+        // Find the line of the syntax error for the message (a number too large for a double is an
+        // out_of_range error, not a parse_error).
         try {
             json again = json::parse(text.begin(), text.end());
             (void)again;
-        } catch (const json::parse_error& e) {
-            errors.push_back(file + ": invalid JSON: " + e.what());
+        } catch (const json::exception& e) {
+            errors.push_back(file + ": invalid JSON: " + Printable(e.what()));
             return nullptr;
         }
         errors.push_back(file + ": invalid JSON");

@@ -1,5 +1,7 @@
 #include "engine/assets/LoadContext.h"
 
+#include <algorithm>
+
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -17,7 +19,16 @@ void LoadContext::Error(std::string_view msg) {
 }
 
 void LoadContext::DeferRef(std::string ref, const TypeInfo* wantType, RefApply apply) {
-    pending_.push_back({std::move(ref), wantType, std::move(apply), objectPath, component, field, refRoot});
+    pending_.push_back({std::move(ref), wantType, std::move(apply), objectPath, component, field, refRoot, curComponent_, curField_});
+}
+
+void LoadContext::BeginField(const void* comp, const void* field) {
+    curComponent_ = comp;
+    curField_ = field;
+    if (!comp) return;
+    pending_.erase(std::remove_if(pending_.begin(), pending_.end(),
+                                  [&](const Pending& p) { return p.ownerComponent == comp && p.ownerField == field; }),
+                   pending_.end());
 }
 
 bool LoadContext::Lookup(GameObject* root, std::string_view ref, const TypeInfo* wantType, GameObject*& go,

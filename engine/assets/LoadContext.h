@@ -32,6 +32,10 @@ public:
     // or `wantType` names a component type) and returns false when the target does not fit.
     using RefApply = std::function<bool(GameObject* go, Component* comp, std::string& why)>;
     void DeferRef(std::string ref, const TypeInfo* wantType, RefApply apply);
+    // Marks the field whose value is read next (nullptrs: none). A field read again in the same load (a
+    // prefab instance's override) replaces its earlier value and storage: the references deferred for
+    // that value are dropped.
+    void BeginField(const void* component, const void* field);
     // Resolves every deferred reference against `root`.
     void ResolveRefs(GameObject* root);
     // Looks up "Path" or "Path:Type" below root; empty path or "." is the root itself.
@@ -48,7 +52,11 @@ private:
         RefApply apply;
         std::string objectPath, component, field;
         GameObject* root;
+        const void* ownerComponent;
+        const void* ownerField;
     };
+    const void* curComponent_ = nullptr;
+    const void* curField_ = nullptr;
     std::string file_;
     std::vector<std::string> errors_;
     std::vector<Pending> pending_;

@@ -100,7 +100,10 @@ GameObject* Resources::LoadAsset(std::string_view name, std::vector<std::string>
         return nullptr;
     }
     if (!ReadText(name, ".json", text)) {
-        errors.push_back(key + ".json: no such asset");
+        std::error_code ec;
+        // The name is safe: a file that is there but refused is reached through a link.
+        bool present = fs::is_regular_file(fs::path(s.root) / (key + ".json"), ec);
+        errors.push_back(key + (present ? ".json: leads out of the assets folder" : ".json: no such asset"));
         return nullptr;
     }
     s.loading.push_back(key);
@@ -136,7 +139,8 @@ std::vector<std::string> Resources::List(std::string_view folder, std::string_vi
         if (!it->is_regular_file()) continue;
         std::string p = it->path().string();
         if (p.size() < ext.size() || p.compare(p.size() - ext.size(), ext.size(), ext) != 0) continue;
-        std::string rel = fs::relative(it->path(), base, ec).generic_string();
+        // Lexically: a link keeps its own name (fs::relative would follow it).
+        std::string rel = it->path().lexically_relative(base).generic_string();
         // Only the last extension is dropped: "X.win.replay" stays apart from "X.json".
         out.push_back(rel.substr(0, rel.size() - ext.size()));
     }

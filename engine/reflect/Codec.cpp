@@ -1,4 +1,7 @@
 // JSON readers behind the field codecs of Register.h.
+#include <cfloat>
+#include <climits>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "engine/reflect/Register.h"
@@ -17,14 +20,15 @@ const char* KindName(const json& j) {
         default: return "a number";
     }
 }
+// A number too large for the field is an error, not a wrap-around or an infinity.
+bool IntOutOfRange(const json& j) { return j.is_number() && !(j.is_number_float() && j.get<double>() != std::floor(j.get<double>())); }
 bool ReadFloats(const json& j, float* out, size_t minN, size_t maxN, LoadContext& ctx, const char* what) {
     if (j.is_array() && j.size() >= minN && j.size() <= maxN) {
         for (size_t i = 0; i < j.size(); ++i) {
-            if (!j[i].is_number()) {
-                ctx.Error(std::string("expected numbers in ") + what);
+            if (!JsonToFloat(j[i], out[i])) {
+                ctx.Error(std::string("expected numbers in ") + what + (j[i].is_number() ? ", got " + j[i].dump() : std::string()));
                 return false;
             }
-            out[i] = j[i].get<float>();
         }
         return true;
     }
@@ -33,17 +37,47 @@ bool ReadFloats(const json& j, float* out, size_t minN, size_t maxN, LoadContext
 }
 }  // namespace
 
+bool JsonToInt(const json& j, int& out) {
+    if (j.is_number_unsigned()) {
+        if (j.get<uint64_t>() > uint64_t(INT_MAX)) return false;
+        out = int(j.get<uint64_t>());
+        return true;
+    }
+    if (j.is_number_integer()) {
+        int64_t v = j.get<int64_t>();
+        if (v < INT_MIN || v > INT_MAX) return false;
+        out = int(v);
+        return true;
+    }
+    if (j.is_number_float()) {  // "2.0" is a whole number
+        double d = j.get<double>();
+        if (!(d >= INT_MIN && d <= INT_MAX) || d != std::floor(d)) return false;
+        out = int(d);
+        return true;
+    }
+    return false;
+}
+
+bool JsonToFloat(const json& j, float& out) {
+    if (!j.is_number()) return false;
+    double d = j.get<double>();
+    if (!(std::fabs(d) <= FLT_MAX)) return false;
+    out = float(d);
+    return true;
+}
+
 bool JsonIsArray(const json& j) { return j.is_array(); }
 size_t JsonSize(const json& j) { return j.size(); }
 const json& JsonAt(const json& j, size_t i) { return j[i]; }
 
 void ReadValue(int& out, const json& j, LoadContext& ctx) {
-    if (j.is_number_integer()) out = j.get<int>();
-    else if (j.is_number_float() && j.get<double>() == double(int64_t(j.get<double>()))) out = int(j.get<double>());
-    else ctx.Error(std::string("expected an integer, got ") + KindName(j));
+    if (JsonToInt(j, out)) return;
+    if (IntOutOfRange(j)) ctx.Error("integer out of range: " + j.dump());
+    else ctx.Error(std::string("expected an integer, got ") + (j.is_number() ? j.dump() : KindName(j)));
 }
 void ReadValue(float& out, const json& j, LoadContext& ctx) {
-    if (j.is_number()) out = j.get<float>();
+    if (JsonToFloat(j, out)) return;
+    if (j.is_number()) ctx.Error("number out of range: " + j.dump());
     else ctx.Error(std::string("expected a number, got ") + KindName(j));
 }
 void ReadValue(double& out, const json& j, LoadContext& ctx) {
@@ -97,9 +131,9 @@ void ReadEnumValue(int& out, std::type_index type, const json& j, LoadContext& c
     if (j.is_string()) {
         if (!e->ValueOf(j.get<std::string>(), out)) ctx.Error("\"" + j.get<std::string>() + "\" is not a member of " + e->name);
     } else if (j.is_number_integer()) {
-        int v = j.get<int>();
-        if (e->NameOf(v)) out = v;
-        else ctx.Error(std::to_string(v) + " is not a value of " + e->name);
+        int v = 0;
+        if (JsonToInt(j, v) && e->NameOf(v)) out = v;
+        else ctx.Error(j.dump() + " is not a value of " + e->name);
     } else {
         ctx.Error(std::string("expected a member name of ") + e->name + ", got " + KindName(j));
     }
@@ -135,12 +169,14 @@ bool SplitCall(const std::string& s, std::string& path, std::string& type, std::
 }
 
 bool ArgFits(const MethodInfo& m, const json& a) {
+    int v = 0;
+    float f = 0;
     switch (m.arg) {
         case ArgKind::Bool: return a.is_boolean();
-        case ArgKind::Int: return a.is_number_integer();
-        case ArgKind::Float: return a.is_number();
+        case ArgKind::Int: return a.is_number_integer() && JsonToInt(a, v);
+        case ArgKind::Float: return JsonToFloat(a, f);
         case ArgKind::String: return a.is_string();
-        case ArgKind::Enum: return a.is_string() || a.is_number_integer();
+        case ArgKind::Enum: return a.is_string() || (a.is_number_integer() && JsonToInt(a, v));
         case ArgKind::Object: return a.is_string() || a.is_null();
         default: return false;
     }
@@ -162,8 +198,13 @@ void ReadEventValue(BindingListBase& ev, const json& j, LoadContext& ctx) {
             call = b.get<std::string>();
         } else if (b.is_object() && b.contains("call") && b["call"].is_string()) {
             call = b["call"].get<std::string>();
+            bool badKey = false;
             for (auto it = b.begin(); it != b.end(); ++it)
-                if (it.key() != "call" && it.key() != "arg") ctx.Error("call " + std::to_string(i) + ": unknown key \"" + it.key() + "\"");
+                if (it.key() != "call" && it.key() != "arg") {
+                    ctx.Error("call " + std::to_string(i) + ": unknown key \"" + it.key() + "\"");
+                    badKey = true;
+                }
+            if (badKey) continue;  // a misspelt "arg" would otherwise also report the argument as missing
             if (b.contains("arg")) arg = &b["arg"];
         } else {
             ctx.Error("call " + std::to_string(i) + ": expected \"Path:Type.Method\" or {\"call\": ..., \"arg\": ...}");
@@ -216,8 +257,8 @@ void ReadEventValue(BindingListBase& ev, const json& j, LoadContext& ctx) {
             a.kind = chosen->arg;
             switch (chosen->arg) {
                 case ArgKind::Bool: a.b = arg->get<bool>(); break;
-                case ArgKind::Int: a.i = arg->get<int>(); break;
-                case ArgKind::Float: a.f = arg->get<float>(); break;
+                case ArgKind::Int: JsonToInt(*arg, a.i); break;
+                case ArgKind::Float: JsonToFloat(*arg, a.f); break;
                 case ArgKind::String: a.s = arg->get<std::string>(); break;
                 case ArgKind::Enum: {
                     int v = 0;

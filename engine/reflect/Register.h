@@ -33,6 +33,9 @@ void ReadEnumValue(int& out, std::type_index type, const nlohmann::json& j, Load
 void ReadRefValue(const nlohmann::json& j, LoadContext& ctx, std::type_index want, LoadContext::RefApply apply);
 void ReadEventValue(BindingListBase& ev, const nlohmann::json& j, LoadContext& ctx);
 void CopyEventValue(BindingListBase& dst, const BindingListBase& src, const CopyContext& ctx);
+// A JSON number that fits an int (whole floats included) or a float; false otherwise.
+bool JsonToInt(const nlohmann::json& j, int& out);
+bool JsonToFloat(const nlohmann::json& j, float& out);
 bool JsonIsArray(const nlohmann::json& j);
 size_t JsonSize(const nlohmann::json& j);
 const nlohmann::json& JsonAt(const nlohmann::json& j, size_t i);

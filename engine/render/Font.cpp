@@ -64,8 +64,10 @@ struct State {
     std::vector<RichRun> runs;   // scratch
 };
 State& st() {
-    static State s;
-    return s;
+    // Never destroyed: the fonts and atlas pages it holds stay reachable (not leaked) until the process
+    // ends, and no destructor runs after SDL_ttf may have shut down.
+    static State* s = new State;
+    return *s;
 }
 
 uint64_t GlyphKey(int font, int px, uint32_t cp) { return (uint64_t(font) << 40) | (uint64_t(px) << 24) | cp; }

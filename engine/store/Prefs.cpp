@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -38,40 +40,58 @@ void CloseDb(Store& s) {
 
 bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
-// Opens and checks the file; false when it is not a usable store.
+// Opens and checks the file; false when it is not a usable store. Nothing is written before the file has
+// proven to be one, so that a file set aside keeps its bytes.
 bool TryOpen(Store& s, const std::string& path) {
     if (sqlite3_open_v2(path.c_str(), &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
         return false;
     sqlite3_busy_timeout(s.db, 2000);
-    // A quick check also reads the header, so a file that is not a database fails here.
-    sqlite3_stmt* chk = nullptr;
-    bool ok = sqlite3_prepare_v2(s.db, "PRAGMA quick_check", -1, &chk, nullptr) == SQLITE_OK && sqlite3_step(chk) == SQLITE_ROW &&
-              std::string(reinterpret_cast<const char*>(sqlite3_column_text(chk, 0))) == "ok";
-    if (chk) sqlite3_finalize(chk);
-    if (!ok) return false;
-    if (!Exec(s.db, "PRAGMA journal_mode=WAL") || !Exec(s.db, "PRAGMA synchronous=NORMAL") ||
-        !Exec(s.db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID"))
-        return false;
-    if (sqlite3_prepare_v2(s.db, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)", -1, &s.put, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(s.db, "DELETE FROM prefs WHERE key = ?1", -1, &s.del, nullptr) != SQLITE_OK)
-        return false;
+    // The check also reads the header, so a file that is not a database fails here. The full check (not
+    // quick_check) also finds keys out of order, which would make lookups and replacements miss.
     sqlite3_stmt* q = nullptr;
-    if (sqlite3_prepare_v2(s.db, "SELECT key, type, value FROM prefs", -1, &q, nullptr) != SQLITE_OK) return false;
-    s.values.clear();
-    int rc;
-    while ((rc = sqlite3_step(q)) == SQLITE_ROW) {
-        const char* k = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
-        int type = sqlite3_column_int(q, 1);
-        if (!k) continue;
-        if (type == 0) s.values[k] = sqlite3_column_int(q, 2);
-        else if (type == 1) s.values[k] = float(sqlite3_column_double(q, 2));
-        else {
-            const char* t = reinterpret_cast<const char*>(sqlite3_column_text(q, 2));
-            s.values[k] = std::string(t ? t : "");
-        }
-    }
+    bool ok = sqlite3_prepare_v2(s.db, "PRAGMA integrity_check(1)", -1, &q, nullptr) == SQLITE_OK && sqlite3_step(q) == SQLITE_ROW;
+    const unsigned char* verdict = ok ? sqlite3_column_text(q, 0) : nullptr;
+    ok = verdict && std::string(reinterpret_cast<const char*>(verdict)) == "ok";
     sqlite3_finalize(q);
-    return rc == SQLITE_DONE;
+    // A file may also declare itself read-only (a newer write version): writes would fail from then on.
+    if (!ok || sqlite3_db_readonly(s.db, "main") != 0) return false;
+    // Asked of SQLite itself: names in the schema table may differ in case from the table they name.
+    ok = sqlite3_prepare_v2(s.db, "PRAGMA table_info(prefs)", -1, &q, nullptr) == SQLITE_OK;
+    const bool hasTable = ok && sqlite3_step(q) == SQLITE_ROW;
+    sqlite3_finalize(q);
+    if (!ok) return false;
+    auto prepare = [&] {
+        return sqlite3_prepare_v2(s.db, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)", -1, &s.put, nullptr) == SQLITE_OK &&
+               sqlite3_prepare_v2(s.db, "DELETE FROM prefs WHERE key = ?1", -1, &s.del, nullptr) == SQLITE_OK;
+    };
+    s.values.clear();
+    if (hasTable) {
+        // Preparing checks the columns without writing.
+        if (!prepare() || sqlite3_prepare_v2(s.db, "SELECT key, type, value FROM prefs", -1, &q, nullptr) != SQLITE_OK) return false;
+        int rc;
+        while ((rc = sqlite3_step(q)) == SQLITE_ROW) {
+            const char* k = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
+            if (!k) continue;
+            std::string key(k, size_t(sqlite3_column_bytes(q, 0)));  // keys and texts may hold NUL bytes
+            int type = sqlite3_column_int(q, 1);
+            if (type == 0) {
+                s.values[key] = sqlite3_column_int(q, 2);
+            } else if (type == 1) {
+                double d = sqlite3_column_double(q, 2);
+                s.values[key] = d > FLT_MAX ? INFINITY : d < -FLT_MAX ? -INFINITY : float(d);
+            } else {
+                const char* t = reinterpret_cast<const char*>(sqlite3_column_text(q, 2));
+                s.values[key] = t ? std::string(t, size_t(sqlite3_column_bytes(q, 2))) : std::string();
+            }
+        }
+        sqlite3_finalize(q);
+        if (rc != SQLITE_DONE) return false;
+    }
+    if (!Exec(s.db, "PRAGMA journal_mode=WAL") || !Exec(s.db, "PRAGMA synchronous=NORMAL") ||
+        !Exec(s.db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID") ||
+        !Exec(s.db, "DELETE FROM prefs WHERE 0"))  // a write that changes nothing: the file takes writes
+        return false;
+    return hasTable || prepare();
 }
 
 void Write(std::string_view key, const Prefs::Value& v) {
@@ -109,6 +129,7 @@ bool Prefs::Open(const std::string& path) {
         return true;
     }
     CloseDb(s);
+    s.values.clear();
     // Keep the unreadable file for inspection and start over with an empty store.
     std::string aside;
     for (int n = 1; n < 1000; ++n) {

@@ -1,0 +1,48 @@
+#pragma once
+// One run of each outside-input reader on arbitrary bytes, with the invariants checked. Shared by the
+// libFuzzer targets (fuzz/fuzz_*.cpp) and by the regression tests that replay inputs they found.
+// Every function returns the violated invariant as text, or an empty string when all held.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fuzzh {
+
+// Registers the probe component types ("Probe", "ProbeChild", "ProbeTarget", "ProbeAbstract") and the
+// enum "ProbeMode": fields and bindable operations of every kind the registry supports. Idempotent.
+void RegisterProbeTypes();
+
+// An assets folder (made once per process, below the system temp folder) with probe prefabs:
+// "Prefabs/Probe", "Prefabs/Nested" (instances Probe), "Prefabs/Loop" (instances itself),
+// "Prefabs/LoopA"/"Prefabs/LoopB" (instance each other), "Prefabs/Broken" (bad JSON), a link leading out
+// of the folder ("Prefabs/Outside"), and a copy of the game's own prefabs.
+const std::string& ProbeAssetsDir();
+
+struct AssetOutcome {
+    bool built = false;
+    std::vector<std::string> errors;
+    std::string problem;  // violated invariant, empty when none
+};
+// Writes `bytes` as "Fuzz/Input.json" in the probe assets folder and loads it in a fresh world; a tree that
+// loads is copied, its events fired, and (when it holds only probe components) woken and run for a few frames.
+AssetOutcome RunAssetInput(std::string_view bytes);
+
+struct ReplayOutcome {
+    bool ok = false;
+    size_t events = 0;
+    std::vector<std::string> errors;
+    std::string problem;
+};
+// Parses `text` as "fuzz.replay" with the controls left, right and jump, then plays the events.
+ReplayOutcome RunReplayInput(std::string_view text);
+
+struct StoreOutcome {
+    bool setAside = false;  // the file was found unreadable and renamed
+    size_t entries = 0;     // values read from the file when it was readable
+    std::string problem;
+};
+// Writes `bytes` as the store file in `dir` (emptied first), opens it, then checks that the store takes
+// writes that read back after reopening.
+StoreOutcome RunStoreInput(std::string_view bytes, const std::string& dir);
+
+}  // namespace fuzzh
