@@ -27,6 +27,7 @@ Runs the game. Without --headless it opens a window.
   --screenshot FILE     save the last frame as PNG
   --dump-prefs          print the whole store as one JSON object and exit
   --validate-assets     load every scene, prefab and level, print each problem; exit 1 if any
+  --list-levels         print the level catalogue: one "ID CATEGORY ASSET_NAME" line per slot
   --help                this text
 
 Exit codes: 0 normal end, 1 bad asset or failed validation, 2 bad command line.
@@ -67,6 +68,7 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         else if (a == "--debug") debug = true;
         else if (a == "--dump-prefs") dumpPrefs = true;
         else if (a == "--validate-assets") validateAssets = true;
+        else if (a == "--list-levels") listLevels = true;
         else if (a == "--data-dir") { if (!value(dataDir)) return false; }
         else if (a == "--assets") { if (!value(assetsDir)) return false; }
         else if (a == "--channel") { if (!value(channel)) return false; }

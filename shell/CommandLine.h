@@ -10,6 +10,7 @@ struct CommandLine {
     bool debug = false;
     bool dumpPrefs = false;
     bool validateAssets = false;
+    bool listLevels = false;
     std::string dataDir, assetsDir, channel, language, log, report, replay, scene = "Main", screenshot, trace;
     long long seed = -1;
     int screenW = 0, screenH = 0;

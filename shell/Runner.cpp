@@ -94,6 +94,12 @@ int RunTarvo(int argc, char** argv) {
         std::cerr << "tarvo: unknown language \"" << cl.language << "\" (e.g. English, ChineseSimplified, Spanish)\n";
         return 2;
     }
+    if (cl.listLevels) {
+        std::string out;
+        if (hooks.listLevels) hooks.listLevels(out);
+        std::cout << out;
+        return 0;
+    }
     if (cl.level && !hooks.openLevel) {
         std::cerr << "tarvo: --level is not available in this build\n";
         return 2;
