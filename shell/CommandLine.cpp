@@ -22,6 +22,7 @@ Runs the game. Without --headless it opens a window.
   --frames N            stop after N frames
   --seconds S           stop after S seconds of game time
   --replay FILE         play timed input from FILE (see README)
+  --monkey SEED         a seeded random player presses the controls, taps the stage and clicks buttons
   --report FILE         write a JSON report at exit (- for standard output)
   --trace FILE          write one line per frame about the player's unit
   --screenshot FILE     save the last frame as PNG
@@ -82,6 +83,9 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         else if (a == "--seed") {
             if (!value(v)) return false;
             if (!ToInt(v, seed) || seed < 0) { error = "--seed needs a whole number >= 0"; return false; }
+        } else if (a == "--monkey") {
+            if (!value(v)) return false;
+            if (!ToInt(v, monkey) || monkey < 0) { error = "--monkey needs a whole number >= 0"; return false; }
         } else if (a == "--frames") {
             if (!value(v)) return false;
             if (!ToInt(v, frames) || frames < 0) { error = "--frames needs a whole number >= 0"; return false; }
