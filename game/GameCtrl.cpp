@@ -8,7 +8,16 @@
 #include "gadgets/TargetCtrl.h"
 #include "game/AchievementCtrl.h"
 #include "game/LevelCatalogue.h"
+#include "foundation/Localization.h"
 #include "foundation/SoundManager.h"
+#include "ui/AchievementPanel.h"
+#include "ui/AchievementPushPanel.h"
+#include "ui/LevelPanel.h"
+#include "ui/PausePanel.h"
+#include "ui/PlayPanel.h"
+#include "ui/ResultPanel.h"
+#include "ui/StartPanel.h"
+#include "ui/TwoBtnPanel.h"
 #include "shell/Main.h"
 
 const char* EGameStateName(EGameState s) {
@@ -24,10 +33,22 @@ const char* EGameStateName(EGameState s) {
 
 void GameCtrl::Awake() { SetInstance(this); }
 
+namespace {
+// Texts of the current language once the scene has a localization manager; the key itself without one.
+std::string LocalizedText(const std::string& key) {
+    Localization* loc = Localization::HasInstance() ? Localization::Instance() : eng::W().FindObjectOfType<Localization>();
+    return loc ? loc->GetString(key) : key;
+}
+}  // namespace
+
 void GameCtrl::Start() {
     gameState = EGameState::Menu;
     if (SoundManager* sm = SoundManager::Instance()) sm->PlayMusic("BGM_DuJuanYuanWuQu", true, 0.3f);
-    if (AchievementCtrl* ach = AchievementCtrl::Instance()) ach->Init();
+    textLookup = LocalizedText;
+    if (AchievementCtrl* ach = AchievementCtrl::Instance()) {
+        ach->textLookup = LocalizedText;
+        ach->Init();
+    }
     InitLevelDatas();
     InitShopDatas();
     InitMaxLevel();
@@ -178,6 +199,21 @@ TARVO_REGISTER(RegisterGameCtrl) {
         .Field("followCamera", &GameCtrl::followCamera)
         .Field("normalSprite", &GameCtrl::normalSprite)
         .Field("resultAnimationTime", &GameCtrl::resultAnimationTime)
+        .Field("startPanel", &GameCtrl::startPanel)
+        .Field("levelPanel", &GameCtrl::levelPanel)
+        .Field("playPanel", &GameCtrl::playPanel)
+        .Field("resultPanel", &GameCtrl::resultPanel)
+        .Field("pausePanel", &GameCtrl::pausePanel)
+        .Field("twoBtnPanel", &GameCtrl::twoBtnPanel)
+        .Field("achievementPanel", &GameCtrl::achievementPanel)
+        .Field("achievementPushPanel", &GameCtrl::achievementPushPanel)
+        .Field("protocolPanel", &GameCtrl::protocolPanel)
+        .Field("shopPanel", &GameCtrl::shopPanel)
+        .Field("infoPanel", &GameCtrl::infoPanel)
+        .Field("tipPanel", &GameCtrl::tipPanel)
+        .Field("joinUsPanel", &GameCtrl::joinUsPanel)
+        .Field("settingPnael", &GameCtrl::settingPnael)
+        .Field("analysisPanel", &GameCtrl::analysisPanel)
         .Field("levelTypeColor_Easy", &GameCtrl::levelTypeColor_Easy)
         .Field("levelTypeColor_Normal", &GameCtrl::levelTypeColor_Normal)
         .Field("levelTypeColor_Hard", &GameCtrl::levelTypeColor_Hard)
@@ -192,5 +228,8 @@ TARVO_REGISTER(RegisterGameCtrl) {
         .Method<&GameCtrl::ReleaseCurLevel>("ReleaseCurLevel")
         .Method<&GameCtrl::ShowStartPanel>("ShowStartPanel")
         .Method<&GameCtrl::ShowLevelPanel>("ShowLevelPanel")
-        .Method<&GameCtrl::ShowPlayPanel>("ShowPlayPanel");
+        .Method<&GameCtrl::ShowPlayPanel>("ShowPlayPanel")
+        .Method<&GameCtrl::ShowShopPanel>("ShowShopPanel")
+        .Method<&GameCtrl::ShowInfoPanel>("ShowInfoPanel")
+        .Method<&GameCtrl::ShowTipPanel>("ShowTipPanel");
 }

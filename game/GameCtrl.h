@@ -17,6 +17,15 @@ class UnitMovement;
 class UnitAnimation;
 class TargetCtrl;
 class FollowCamera;
+class BasePanelUI;
+class StartPanel;
+class LevelPanel;
+class PlayPanel;
+class PausePanel;
+class ResultPanel;
+class TwoBtnPanel;
+class AchievementPanel;
+class AchievementPushPanel;
 
 enum class EGameState { None = 0, Menu = 1, Game = 2, GameOver = 3 };
 const char* EGameStateName(EGameState s);
@@ -136,10 +145,25 @@ public:
     // Whether the current run has already ended (the end of a run happens once).
     bool runEnded() const { return runEnded_; }
 
+    // Panels of the main scene. The panels of later parts (shop, information, tip, settings,
+    // statistics, ...) are held by their base until their own classes exist.
+    eng::Ref<StartPanel> startPanel;
+    eng::Ref<LevelPanel> levelPanel;
+    eng::Ref<PlayPanel> playPanel;
+    eng::Ref<ResultPanel> resultPanel;
+    eng::Ref<PausePanel> pausePanel;
+    eng::Ref<TwoBtnPanel> twoBtnPanel;
+    eng::Ref<AchievementPanel> achievementPanel;
+    eng::Ref<AchievementPushPanel> achievementPushPanel;
+    eng::Ref<BasePanelUI> protocolPanel, shopPanel, infoPanel, tipPanel, joinUsPanel, settingPnael, analysisPanel;
+
     // Panel switches.
     void ShowStartPanel();
     void ShowLevelPanel();
     void ShowPlayPanel();
+    void ShowShopPanel();
+    void ShowInfoPanel();
+    void ShowTipPanel(const std::string& tip);
 
 private:
     void ShowComeSoon();

@@ -44,6 +44,7 @@ void GameCtrl::LoadLevel(int levelId, LoadLevelCallBack callBack) {
         return;
     }
     gameResult = false;
+    runEnded_ = false;  // a new run begins (none, if the load below fails)
     ReleaseCurLevel();
     if (data->assetName == "Level_Template") {
         ShowComeSoon();
@@ -62,7 +63,6 @@ void GameCtrl::LoadLevel(int levelId, LoadLevelCallBack callBack) {
     levelCopy_ = copy;
     curGameLevel = copy->GetComponent<GameLevel>();
     copy->SetActive(true);
-    runEnded_ = false;
 
     UnitMovement* unit = curUnit.get();
     if (unit) {

@@ -1,46 +1,77 @@
 // The game controller's panel switches.
 #include "actors/ControlButtons.h"
 #include "engine/core/World.h"
+#include "foundation/Localization.h"
 #include "game/GameCtrl.h"
 #include "game/GameLevel.h"
-#include "foundation/Localization.h"
-#include "engine/core/Log.h"
-
-void GameCtrl::ShowStartPanel() { gameState = EGameState::Menu; }
-void GameCtrl::ShowLevelPanel() { gameState = EGameState::Menu; }
-void GameCtrl::ShowPlayPanel() {
-    // The on-screen controls of the main scene.
-    if (eng::GameObject* controls = eng::W().FindByPath("UIRootCanvas/Controls")) controls->SetActive(true);
-}
-
-void GameCtrl::ShowComeSoon() {
-    Localization* loc = Localization::Instance();
-    eng::Log::Info(loc ? loc->GetString("come_soon") : std::string("come_soon"));
-}
+#include "ui/LevelPanel.h"
+#include "ui/PausePanel.h"
+#include "ui/PlayPanel.h"
+#include "ui/ResultPanel.h"
+#include "ui/StartPanel.h"
+#include "ui/UIManager.h"
 
 namespace {
-// Every on-screen control button of the scene, shown or hidden.
-template <class T, class F>
-void ForEachControl(F&& f) {
-    for (eng::ObjectId id : eng::W().componentIds())
-        if (auto* b = dynamic_cast<T*>(static_cast<eng::Component*>(eng::ResolveObject(id)))) f(b);
+template <class P>
+void HidePanel(const eng::Ref<P>& p) {
+    if (P* panel = p.get()) panel->Hide();
 }
 }  // namespace
 
+void GameCtrl::ShowStartPanel() {
+    if (StartPanel* p = startPanel.get()) p->Show();
+    gameState = EGameState::Menu;
+}
+
+void GameCtrl::ShowLevelPanel() {
+    HidePanel(startPanel);
+    if (LevelPanel* p = levelPanel.get()) p->Show();
+    HidePanel(resultPanel);
+    HidePanel(playPanel);
+    gameState = EGameState::Menu;
+}
+
+void GameCtrl::ShowPlayPanel() {
+    HidePanel(startPanel);
+    HidePanel(levelPanel);
+    HidePanel(resultPanel);
+    if (PlayPanel* p = playPanel.get()) p->Show();
+}
+
+void GameCtrl::ShowShopPanel() {
+    if (BasePanelUI* p = shopPanel.get()) p->Show();
+}
+
+void GameCtrl::ShowInfoPanel() {
+    if (BasePanelUI* p = infoPanel.get()) p->Show();
+}
+
+void GameCtrl::ShowTipPanel(const std::string& /*tip*/) {
+    // The tip panel takes the text once it exists; until then there is nothing to show.
+    if (BasePanelUI* p = tipPanel.get()) p->Show();
+}
+
+void GameCtrl::ShowComeSoon() {
+    Localization* loc =
+        Localization::HasInstance() ? Localization::Instance() : eng::W().FindObjectOfType<Localization>();
+    std::string text = loc ? loc->GetString("come_soon") : std::string();
+    if (UIManager* ui = UIManager::Instance()) ui->ShowFlyTip(text.empty() ? "come_soon" : text, 2);
+}
+
 void GameCtrl::ShowLevelControlButtons() {
-    GameLevel* level = curGameLevel.get();
-    if (!level) return;
-    ForEachControl<ButtonPress>([&](ButtonPress* b) {
-        if (b->controlName == "left") b->gameObject()->SetActive(level->showLeftButton);
-        if (b->controlName == "right") b->gameObject()->SetActive(level->showRightButton);
-    });
-    ForEachControl<ButtonDown>([&](ButtonDown* b) {
-        if (b->controlName == "jump") b->gameObject()->SetActive(level->showJumpButton);
-    });
+    if (PlayPanel* p = playPanel.get()) p->UpdateCtrlButton(curGameLevel.get());
 }
 
 void GameCtrl::ReleaseControlButtons() {
-    ForEachControl<ButtonPress>([](ButtonPress* b) { b->ClearPress(); });
+    PlayPanel* p = playPanel.get();
+    if (!p) return;
+    if (ButtonPress* b = p->leftBtnPress.get()) b->ClearPress();
+    if (ButtonPress* b = p->rightBtnPress.get()) b->ClearPress();
 }
 
-void GameCtrl::ShowResultPanels(bool) {}
+void GameCtrl::ShowResultPanels(bool result) {
+    HidePanel(playPanel);
+    if (PausePanel* p = pausePanel.get(); p && p->IsShow()) p->Hide();
+    if (ResultPanel* p = resultPanel.get()) p->ShowResult(result);
+    HidePanel(levelPanel);
+}

@@ -71,7 +71,7 @@ class MarkGamePlay : public eng::Component {
 public:
     VoidEvent m_FinishEvent;
     std::string curStr;
-    std::string targetStr = "???!!!???";
+    std::string targetStr = "???" "!!!???";  // split so that no "??!" trigraph warning appears
     eng::Ref<eng::GameObject> displayObj;
     eng::Ref<eng::TextMesh> textMesh;
     void AddQMark();

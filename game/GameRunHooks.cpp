@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "game/GameCtrl.h"
 #include "game/GameLevel.h"
+#include "game/LevelCatalogue.h"
 #include "shell/RunHooks.h"
 
 TARVO_REGISTER(RegisterGameRunHooks) {
@@ -17,6 +18,13 @@ TARVO_REGISTER(RegisterGameRunHooks) {
         r["level"] = gc->curLevelId;
         r["result"] = gc->runEnded() ? (gc->gameResult ? "won" : "lost") : "none";
     });
+    h.listLevels = [](std::string& out) {
+        for (const LevelCatalogueType& t : LevelCatalogueTable()) {
+            int id = t.firstId;
+            for (const char* name : t.assetNames)
+                out += std::to_string(id++) + " " + LevelTypeName(t.type) + " " + name + "\n";
+        }
+    };
     // As the level select opens a level: the checkpoint is cleared first.
     h.openLevel = [](int id) {
         GameCtrl* gc = GameCtrl::HasInstance() ? GameCtrl::Instance() : nullptr;

@@ -22,11 +22,13 @@ Runs the game. Without --headless it opens a window.
   --frames N            stop after N frames
   --seconds S           stop after S seconds of game time
   --replay FILE         play timed input from FILE (see README)
+  --monkey SEED         a seeded random player presses the controls, taps the stage and clicks buttons
   --report FILE         write a JSON report at exit (- for standard output)
   --trace FILE          write one line per frame about the player's unit
   --screenshot FILE     save the last frame as PNG
   --dump-prefs          print the whole store as one JSON object and exit
   --validate-assets     load every scene, prefab and level, print each problem; exit 1 if any
+  --list-levels         print the level catalogue: one "ID CATEGORY ASSET_NAME" line per slot
   --help                this text
 
 Exit codes: 0 normal end, 1 bad asset or failed validation, 2 bad command line.
@@ -67,6 +69,7 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         else if (a == "--debug") debug = true;
         else if (a == "--dump-prefs") dumpPrefs = true;
         else if (a == "--validate-assets") validateAssets = true;
+        else if (a == "--list-levels") listLevels = true;
         else if (a == "--data-dir") { if (!value(dataDir)) return false; }
         else if (a == "--assets") { if (!value(assetsDir)) return false; }
         else if (a == "--channel") { if (!value(channel)) return false; }
@@ -80,6 +83,9 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         else if (a == "--seed") {
             if (!value(v)) return false;
             if (!ToInt(v, seed) || seed < 0) { error = "--seed needs a whole number >= 0"; return false; }
+        } else if (a == "--monkey") {
+            if (!value(v)) return false;
+            if (!ToInt(v, monkey) || monkey < 0) { error = "--monkey needs a whole number >= 0"; return false; }
         } else if (a == "--frames") {
             if (!value(v)) return false;
             if (!ToInt(v, frames) || frames < 0) { error = "--frames needs a whole number >= 0"; return false; }

@@ -10,8 +10,10 @@ struct CommandLine {
     bool debug = false;
     bool dumpPrefs = false;
     bool validateAssets = false;
+    bool listLevels = false;
     std::string dataDir, assetsDir, channel, language, log, report, replay, scene = "Main", screenshot, trace;
     long long seed = -1;
+    long long monkey = -1;
     int screenW = 0, screenH = 0;
     long long frames = -1;
     double seconds = -1;

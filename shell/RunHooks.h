@@ -17,6 +17,8 @@ struct RunHooks {
     std::function<bool(const std::string& name, bool down)> control;
     // --level ID: opens the level once the main scene has started; false when it cannot.
     std::function<bool(int id)> openLevel;
+    // --list-levels: writes the level catalogue, one "ID CATEGORY ASSET_NAME" line per slot.
+    std::function<void(std::string& out)> listLevels;
     // --screenshot FILE: saves the last frame; false on failure.
     std::function<bool(const std::string& file)> screenshot;
     // Windowed mode: one call per frame before the world advances (events in), one after (draw).

@@ -21,6 +21,7 @@
 #include "shell/AssetCheck.h"
 #include "shell/CommandLine.h"
 #include "shell/Main.h"
+#include "shell/Monkey.h"
 #include "shell/RunHooks.h"
 #include "ui/UIManager.h"
 
@@ -93,6 +94,12 @@ int RunTarvo(int argc, char** argv) {
     if (!cl.language.empty() && !SystemLanguageFromName(cl.language, lang)) {
         std::cerr << "tarvo: unknown language \"" << cl.language << "\" (e.g. English, ChineseSimplified, Spanish)\n";
         return 2;
+    }
+    if (cl.listLevels) {
+        std::string out;
+        if (hooks.listLevels) hooks.listLevels(out);
+        std::cout << out;
+        return 0;
     }
     if (cl.level && !hooks.openLevel) {
         std::cerr << "tarvo: --level is not available in this build\n";
@@ -173,6 +180,7 @@ int RunTarvo(int argc, char** argv) {
         // Without an explicit end, a headless run stops 10 s of game time after its replay (or after 60 s).
         double endTime = cl.seconds >= 0 ? cl.seconds : (cl.frames < 0 && cl.headless ? player.lastTime() + (cl.replay.empty() ? 60.0 : 10.0) : -1);
         bool levelOpened = cl.level == 0;
+        Monkey monkey(uint64_t(cl.monkey < 0 ? 0 : cl.monkey));
         const double frameDt = 1.0 / 30.0;
         auto nextFrame = std::chrono::steady_clock::now();
         for (;;) {
@@ -181,6 +189,7 @@ int RunTarvo(int argc, char** argv) {
             if (!cl.headless && hooks.windowBeginFrame && !hooks.windowBeginFrame()) break;
             double frameTime = double(w.frameCount() + 1) / w.targetFrameRate();
             player.Apply(frameTime, handlers);
+            if (cl.monkey >= 0 && levelOpened) monkey.Step();
             w.Frame();
             if (!levelOpened && w.frameCount() >= 2) {
                 levelOpened = true;

@@ -57,3 +57,22 @@ TEST_P(LevelReplays, TheWinReplayWinsAndTheTrapReplayLoses) {
 INSTANTIATE_TEST_SUITE_P(AllLevels, LevelReplays, ::testing::ValuesIn(LevelsWithAssets()),
                          [](const ::testing::TestParamInfo<LevelCase>& i) { return i.param.asset; });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(LevelReplays);
+
+// The Easy category played through in a row on one store: each win unlocks the next, and the last opens
+// the Normal category.
+TEST(EasyCategory, TheWinReplaysInARowUnlockEverythingAndOpenNormal) {
+    std::vector<LevelCase> easy;
+    for (const LevelCase& c : LevelsWithAssets())
+        if (c.id >= 1 && c.id <= 26) easy.push_back(c);
+    if (easy.size() < 26) GTEST_SKIP() << "only " << easy.size() << " of the 26 Easy levels exist";
+    testsupport::TempDir d;
+    for (const LevelCase& c : easy) {
+        auto win = Play(c, "win", d.path());
+        ASSERT_EQ(win["result"], "won") << c.asset;
+    }
+    auto dump = testsupport::RunTarvo({"--data-dir", d.path(), "--dump-prefs"});
+    auto prefs = nlohmann::json::parse(dump.out);
+    EXPECT_EQ(prefs["CurGameLevelEasy"], 26);
+    EXPECT_EQ(prefs["CurGameLevelNormal"], 101);
+    for (int id = 1; id <= 26; ++id) EXPECT_EQ(prefs["LEVEL_STAR_" + std::to_string(id)], 1) << id;
+}

@@ -6,7 +6,7 @@
 # Replay one input: build-fuzz/fuzz_TARGET FILE. See docs/testing.md.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-TARGETS=(assets replay store)
+TARGETS=(assets replay store lang)
 if [ $# -lt 2 ] || ! [[ "$2" =~ ^[0-9]+$ ]]; then
   echo "usage: tools/fuzz.sh TARGET SECONDS [libFuzzer options...]  (TARGET: ${TARGETS[*]} or all)" >&2
   exit 2

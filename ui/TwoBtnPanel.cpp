@@ -3,16 +3,11 @@
 #include "engine/reflect/Register.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "ui/PanelWidgets.h"
 #include "ui/UISound.h"
 
-namespace {
-void SetLabel(const eng::Ref<eng::Text>& label, const std::string& s) {
-    if (eng::Text* t = label.get(); t && !s.empty()) t->text = s;
-}
-void SetButtonShown(const eng::Ref<eng::Button>& b, bool on) {
-    if (eng::Button* btn = b.get()) btn->gameObject()->SetActive(on);
-}
-}  // namespace
+using panel::SetButtonShown;
+using panel::SetLabel;
 
 void TwoBtnPanel::ShowOneBtn(const std::string& content, BtnEventCallBack callBack, const std::string& _okText) {
     OKCallBack = std::move(callBack);

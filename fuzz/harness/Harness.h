@@ -45,4 +45,11 @@ struct StoreOutcome {
 // writes that read back after reopening.
 StoreOutcome RunStoreInput(std::string_view bytes, const std::string& dir);
 
+struct LanguageOutcome {
+    size_t entries = 0;
+    std::string problem;
+};
+// Parses `bytes` as a language table, then formats every text with three arguments.
+LanguageOutcome RunLanguageInput(std::string_view bytes);
+
 }  // namespace fuzzh

@@ -1317,6 +1317,152 @@ def w_number_box(cv):
     block_rivets(cv, s, p['dark'], p['light'])
 
 
+# --- props of the hazards and gadgets
+
+def w_super_star(cv):
+    g = PAL['gold']
+    s = star_shape(64, 68, 58, 0.5, 8)
+    outlined(cv, s, vgrad(10, g['light'], 124, g['base']), 5)
+    shade_bottom(cv, s, 7, g['dark'])
+    shine(cv, s, 6, 6, 0.6)
+    for cx in (52, 76):
+        cv.fill(RoundRect(cx - 4, 56, cx + 4, 76, 4), OUT)
+        cv.fill(Circle(cx - 1, 61, 1.8), WHITE)
+    for x, y, r in ((18, 20, 7), (112, 26, 6), (108, 108, 5)):
+        cv.fill(sparkle(x, y, r), WHITE)
+
+
+def w_mushroom(cv):
+    cap = Ellipse(64, 58, 56, 40) & HalfPlane(0, 1, 76)
+    stem = RoundRect(40, 66, 88, 118, 16)
+    outlined(cv, stem, vgrad(66, rgb('#FFF3DC'), 118, rgb('#F0D8B0')), 5)
+    shade_bottom(cv, stem, 6, rgb('#D7B98C'))
+    for cx in (54, 74):
+        cv.fill(RoundRect(cx - 4, 80, cx + 4, 98, 4), OUT)
+    r = PAL['red']
+    outlined(cv, cap, vgrad(18, r['light'], 76, r['base']), 5)
+    cv.fill(cap - cap.move(0, -6), r['dark'])
+    for x, y, rr in ((64, 34, 12), (30, 54, 9), (98, 54, 9)):
+        cv.fill(Circle(x, y, rr) & cap, WHITE)
+    shine(cv, cap, 6, 5, 0.4)
+
+
+def w_pan(cv):
+    sl = PAL['slate']
+    hz = PAL['hazard']
+    handle = RoundRect(124, 40, 188, 54, 7)
+    outlined(cv, handle, vgrad(40, rgb('#8A5A3A'), 54, rgb('#5E3A22')), 4)
+    bowl = RoundRect(10, 34, 132, 82, (6, 6, 24, 24))
+    outlined(cv, bowl, vgrad(34, sl['light'], 82, sl['dark']), 5)
+    rim = RoundRect(4, 28, 138, 42, 7)
+    outlined(cv, rim, vgrad(28, PAL['steel']['light'], 42, PAL['steel']['dark']), 4)
+    glow = Ellipse(71, 36, 54, 6)
+    cv.fill(glow, hz['light'], 0.9)
+    for x in (40, 70, 100):
+        flame = rounded_poly([(x - 9, 28), (x, 6), (x + 9, 28)], 3)
+        outlined(cv, flame, vgrad(6, PAL['yellow']['light'], 28, hz['base']), 3)
+
+
+def w_wheel(cv):
+    st = PAL['steel']
+    tyre = Circle(64, 64, 58) - Circle(64, 64, 42)
+    cv.fill(Circle(64, 64, 58).grow(5), OUT)
+    cv.fill(tyre, PAL['slate']['base'])
+    cv.fill(ring(Circle(64, 64, 50), 3), PAL['slate']['dark'])
+    rim = Circle(64, 64, 42)
+    cv.fill(rim, st['light'])
+    for i in range(6):
+        spoke = Capsule(64, 64, 64, 26, 5).rot(i * 60, 64, 64)
+        cv.fill(spoke.grow(2.5), OUT)
+        cv.fill(spoke, st['base'])
+    hub = Circle(64, 64, 12)
+    outlined(cv, hub, PAL['red']['base'], 4)
+    cv.fill(Circle(60, 60, 4), WHITE, 0.7)
+    cv.fill(Rect(60, 4, 68, 20) & tyre, WHITE, 0.6)
+
+
+def w_lever_base(cv):
+    sl = PAL['slate']
+    base = RoundRect(14, 14, 114, 56, (34, 34, 6, 6))
+    outlined(cv, base, vgrad(14, sl['light'], 56, sl['base']), 5)
+    shade_bottom(cv, base, 6, sl['dark'])
+    pin = Circle(64, 22, 9)
+    outlined(cv, pin, PAL['steel']['base'], 3)
+    lamp = Circle(64, 40, 6)
+    outlined(cv, lamp, PAL['green']['light'], 3)
+
+
+def w_lever_bar(cv):
+    stick = Capsule(16, 90, 16, 26, 6)
+    outlined(cv, stick, PAL['steel']['base'], 4)
+    knob = Circle(16, 18, 12)
+    outlined(cv, knob, PAL['red']['base'], 4)
+    shade_bottom(cv, knob, 4, PAL['red']['dark'])
+    shine(cv, knob, 3, 4, 0.6)
+
+
+DOG = pal('#D9A066', '#F0C493', '#A8733F')
+
+
+def draw_dog(cv, frame):
+    W = 5
+    step = frame == 'walk1'
+    legs = [(34, 96, 34 + (6 if step else -6)), (50, 96, 50 + (-6 if step else 6)),
+            (78, 96, 78 + (6 if step else -6)), (92, 96, 92 + (-6 if step else 6))]
+    for x0, y0, x1 in legs:
+        leg = Capsule(x0, y0, x1, 116, 6)
+        outlined(cv, leg, DOG['dark'], W)
+    tail = Capsule(20, 72, 6, 50, 5)
+    outlined(cv, tail, DOG['base'], W)
+    body = RoundRect(18, 62, 102, 104, 20)
+    outlined(cv, body, vgrad(62, DOG['light'], 104, DOG['base']), W)
+    shade_bottom(cv, body, 6, DOG['dark'])
+    head = Ellipse(98, 56, 24, 22)
+    ear = rounded_poly([(84, 42), (90, 18), (102, 40)], 3)
+    outlined(cv, ear, DOG['dark'], W)
+    outlined(cv, head, vgrad(34, DOG['light'], 78, DOG['base']), W)
+    snout = Ellipse(116, 64, 10, 8)
+    outlined(cv, snout, rgb('#FBE3C5'), 3)
+    cv.fill(Circle(122, 60, 4), OUT)
+    cv.fill(Circle(100, 50, 4.5), OUT)
+    cv.fill(Circle(101.5, 48.5, 1.5), WHITE)
+    cv.fill(RoundRect(40, 60, 86, 66, 3), PAL['red']['base'])
+
+
+def w_lid(cv):
+    st = PAL['steel']
+    s = RoundRect(6, 14, 186, 42, 12)
+    outlined(cv, s, vgrad(14, st['light'], 42, st['dark']), 5)
+    knob = RoundRect(80, 4, 112, 18, 6)
+    outlined(cv, knob, PAL['slate']['base'], 4)
+    for x in (30, 96, 162):
+        cv.fill(Circle(x, 30, 4), PAL['slate']['dark'])
+    pill(cv, 20, 172, 20, 2.2, 0.6)
+
+
+def w_box_white(cv):
+    p = PAL['white']
+    s = RoundRect(5, 5, 123, 123, 10)
+    cv.fill(s.grow(5), OUT)
+    cv.fill(s, p['base'])
+    inner = RoundRect(24, 24, 104, 104, 6)
+    cv.fill(ring(inner, 6), p['dark'])
+    cv.fill(s - s.move(0, -7), p['dark'])
+    shine(cv, s, 6, 6, 0.7)
+
+
+def w_wall_white(cv):
+    p = PAL['white']
+    s = Rect(0, 0, 128, 128)
+    cv.fill(s, p['base'])
+    for y in (0, 64):
+        cv.fill(Rect(0, y, 128, y + 5), p['dark'])
+    for x, y in ((0, 5), (64, 5), (32, 69), (96, 69)):
+        cv.fill(Rect(x, y, x + 5, y + 59), p['dark'])
+    cv.fill(Rect(0, 0, 5, 128), OUT)
+    cv.fill(Rect(123, 0, 128, 128), OUT)
+
+
 # ---------------------------------------------------------------------------
 # app icon
 
@@ -1435,6 +1581,18 @@ def build_registry():
     add(f'{ART}/world/clock_hand.png', 256, 256, w_clock_hand,
         note='same frame as the face, points up, rotate about the centre')
     add(f'{ART}/world/number_box.png', 128, 128, w_number_box, note='number drawn by the game in the window')
+
+    add(f'{ART}/world/super_star.png', 128, 128, w_super_star, note='makes the unit invincible')
+    add(f'{ART}/world/mushroom.png', 128, 128, w_mushroom)
+    add(f'{ART}/world/pan.png', 192, 96, w_pan, note='1.5 x 0.75 units, hot pan, handle to the right')
+    add(f'{ART}/world/wheel.png', 128, 128, w_wheel, note='spins about the centre')
+    add(f'{ART}/world/lever_base.png', 128, 64, w_lever_base, note='1 x 0.5 units; the bar pivots at (64, 22)')
+    add(f'{ART}/world/lever_bar.png', 32, 128, w_lever_bar, note='0.25 x 1 units, points up; the stick ends 0.25 above the bottom')
+    for frame in ('walk1', 'walk2'):
+        add(f'{ART}/world/dog_{frame}.png', 128, 128, draw_dog, frame, note='faces right')
+    add(f'{ART}/world/lid.png', 192, 48, w_lid, note='1.5 x 0.375 units')
+    add(f'{ART}/world/box_white.png', 128, 128, w_box_white, note='push box, tint at draw time')
+    add(f'{ART}/world/wall_white.png', 128, 128, w_wall_white, note='wall block, tiles vertically, tint at draw time')
 
     for size in (512, 192, 144, 96, 72, 48):
         add(f'{APP_ICON_DIR}/icon_{size}.png', size, size, app_icon, size, note='app icon')

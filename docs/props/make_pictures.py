@@ -1,0 +1,108 @@
+#!/usr/bin/env python3
+"""Pictures of the prop prefabs for docs/levels.md, drawn by the game itself.
+
+    python3 docs/props/make_pictures.py [build/tarvo]
+
+For each prop a tiny scene (camera, a strip of ground with its top at y 0, the prefab instance) is
+written into a temporary copy of assets/ and shown headless for a few frames with --screenshot.
+"""
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+OUT = os.path.join(ROOT, 'docs', 'props')
+
+# name: (camera centre (x, y), half height of the view, objects placed over the ground)
+def inst(prefab, pos, **more):
+    o = {'prefab': 'Prefabs/' + prefab, 'pos': pos}
+    o.update(more)
+    return o
+
+PICTURES = {
+    'Gang': ((0, 0.8), 1.4, [inst('Monsters/Gang', [0, 0.4])]),
+    'Walker': ((0, 0.8), 1.4, [inst('Monsters/Walker', [0, 0.4])]),
+    'KeyMonster': ((0, 0.9), 1.4, [inst('Monsters/KeyMonster', [0, 0.4])]),
+    'Dog': ((0, 0.8), 1.4, [inst('Monsters/Dog', [0, 0.3])]),
+    'Shooter': ((-1, 0.8), 1.4, [inst('Props/Shooter', [0.6, 0.5],
+                                      set={'BulletTemplate': {'active': True, 'pos': [-1.8, 0.05]}})]),
+    'Spike': ((0, 0.6), 1.2, [inst('Props/Spike', [-0.5, 0]), inst('Props/Spike', [0.5, 0])]),
+    'HiddenSpike': ((0, 0.6), 1.2, [inst('Props/HiddenSpike', [0, 0], set={'Art': {'active': True}})]),
+    'Cloud': ((0, 1.6), 1.4, [inst('Props/Cloud', [0, 1.8])]),
+    'Spring': ((0, 0.8), 1.4, [inst('Props/Spring', [0, 0])]),
+    'Pipe': ((2, 0.8), 2.2, [inst('Props/Pipe', [0, 1], set={'Exit': {'pos': [4, -0.5]}})]),
+    'QuestionBox': ((0, 1.9), 1.5, [inst('Props/QuestionBox', [-0.8, 2]),
+                                    inst('Props/QuestionBox', [0.8, 2], set={'Mark': {'active': False},
+                                                                             'Star': {'active': True, 'pos': [0, 0.9]}})]),
+    'QuestionBoxContents': ((0, 1.0), 1.4, [
+        {'name': 'Star', 'pos': [-1.5, 1], 'scale': 0.8, 'components': [{'type': 'SpriteRenderer', 'sprite': 'Art/world/super_star'}]},
+        {'name': 'Coin', 'pos': [-0.5, 1], 'scale': 0.8, 'components': [{'type': 'SpriteRenderer', 'sprite': 'Art/world/coin'}]},
+        {'name': 'Mushroom', 'pos': [0.5, 1], 'scale': 0.8, 'components': [{'type': 'SpriteRenderer', 'sprite': 'Art/world/mushroom'}]},
+        {'name': 'Spine', 'pos': [1.5, 1], 'rot': 180, 'components': [{'type': 'SpriteRenderer', 'sprite': 'Art/world/spike'}]}]),
+    'Pan': ((0, 0.6), 1.2, [inst('Props/Pan', [0, 0])]),
+    'Brick': ((0, 1.9), 1.5, [inst('Props/Brick', [-0.5, 2]), inst('Props/Brick', [0.5, 2])]),
+    'BreakableWall': ((0, 1.5), 1.8, [inst('Props/BreakableWall', [0, 0])]),
+    'Lever': ((0, 0.7), 1.2, [inst('Props/Lever', [0, 0.25])]),
+    'ColorWall': ((-1.2, 1.4), 1.8, [inst('Props/ColorWall', [1, 0]), inst('Props/PushBoxRed', [-3.2, 0.5]),
+                                      inst('Props/PushBoxBlue', [-2.2, 0.5]), inst('Props/PushBoxGreen', [-1.2, 0.5])]),
+    'PushBoxes': ((0, 0.8), 1.4, [inst('Props/PushBoxRed', [-1.1, 0.5]), inst('Props/PushBoxBlue', [0, 0.5]),
+                                  inst('Props/PushBoxGreen', [1.1, 0.5])]),
+    'NumberBox': ((0, 1.1), 1.3, [inst('Props/NumberBox', [-0.6, 1.2]),
+                                  inst('Props/NumberBox', [0.6, 1.2], components=[{'type': 'NumberBox', 'curNumber': 7}])]),
+    'Counter': ((0, 1.0), 1.0, [inst('Props/Counter', [0, 1], components=[{'type': 'UpdateCountMeshText', 'strKey': 'ui_total_time_value', 'startCount': 3}])]),
+    'Countdown': ((0, 1.0), 1.0, [inst('Props/Countdown', [0, 1], set={'Display': {'active': True}, 'Display/Text:TextMesh': {'text': '3'}})]),
+    'Grass': ((0, 0.8), 1.4, [inst('Props/Grass', [0, 0], scale=[2, 1]), inst('Unit', [0.3, 0.5])]),
+    'Water': ((0, 0), 1.8, [inst('Props/Water', [0, 0])]),
+    'Plank': ((0, 1.2), 1.4, [inst('Props/Plank', [0, 1.2])]),
+    'DragBlock': ((0, 1.0), 1.4, [inst('Props/DragBlock', [0, 1.2])]),
+    'Lid': ((0, 0.8), 1.2, [inst('Props/Lid', [0, 0.15])]),
+    'Clock': ((0, 1.5), 1.5, [inst('Props/Clock', [0, 1.5], set={'Minute': {'rot': -60}, 'Hour': {'rot': -150}})]),
+    'MovingPlatform': ((1.5, 1.2), 1.6, [inst('Props/MovingPlatform', [0, 1.2], components=[{'type': 'PingPongMoveAdv', 'moveOnStart': False}]),
+                                         {'name': 'Arrow', 'pos': [2.8, 1.2], 'rot': 90, 'scale': 0.5,
+                                          'components': [{'type': 'SpriteRenderer', 'sprite': 'Art/world/goal_arrow', 'color': '#FFFFFFA0'}]}]),
+    'Fish': ((0, 0), 1.8, [inst('Props/Water', [0, 0]),
+                           inst('Props/Fish', [0, -0.9], components=[{'type': 'FishCtrl', 'moveSpeed': 0.01}])]),
+    'Ball': ((0, 0.8), 1.4, [inst('Props/Ball', [0, 0.45])]),
+    'Wheel': ((0, 0.8), 1.4, [inst('Props/Wheel', [0, 0.5], components=[{'type': 'TweenRotation', 'playOnStart': False}])]),
+    'FallingBlocks': ((1, 2.0), 1.8, [inst('Props/FallingBlocks', [0, 3])]),
+}
+
+
+def scene(cam, size, objs):
+    (cx, cy) = cam
+    ground = {'name': 'Ground', 'pos': [cx - 10, -2],
+              'components': [{'type': 'TileMap', 'rows': ['T' * 20, 'f' * 20], 'generateColliders': True,
+                              'legend': ['T=Art/terrain/ground_top', 'f=Art/terrain/ground_fill']}]}
+    texts = {'name': 'Localization', 'components': [{'type': 'Localization', 'languages': ['Language/English']}]}
+    camera = {'name': 'Main Camera', 'pos': [cx, cy, -10],
+              'components': [{'type': 'Camera', 'orthographicSize': size, 'backgroundColor': '#8FD3F0'}]}
+    for i, o in enumerate(objs):
+        o.setdefault('name', f'Prop{i}')
+    return {'kind': 'scene', 'objects': [camera, ground, texts] + objs}
+
+
+def main():
+    tarvo = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, 'build', 'tarvo')
+    os.makedirs(OUT, exist_ok=True)
+    with tempfile.TemporaryDirectory() as tmp:
+        assets = os.path.join(tmp, 'assets')
+        shutil.copytree(os.path.join(ROOT, 'assets'), assets, ignore=shutil.ignore_patterns('Sound'))
+        for name, (cam, size, objs) in PICTURES.items():
+            # Water and fish have no ground where the pool is.
+            doc = scene(cam, size, objs)
+            if name in ('Water', 'Fish'):
+                doc['objects'][1]['components'][0]['rows'] = ['T' * 8 + '...' + 'T' * 9, 'f' * 8 + '...' + 'f' * 9]
+                doc['objects'][1]['pos'] = [-9.5, -2]
+            with open(os.path.join(assets, 'Scenes', 'PropPicture.json'), 'w') as f:
+                json.dump(doc, f)
+            out = os.path.join(OUT, name + '.png')
+            subprocess.run([tarvo, '--headless', '--assets', assets, '--scene', 'PropPicture', '--language', 'English',
+                            '--frames', '3', '--screen', '480x270', '--screenshot', out], check=True)
+            print('wrote', os.path.relpath(out, ROOT))
+
+
+if __name__ == '__main__':
+    main()

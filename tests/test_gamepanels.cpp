@@ -1,0 +1,299 @@
+// The start screen and the level select of the main scene, driven by clicks through the frame loop.
+#include "test_gamepanels_fixture.h"
+
+#include "engine/ui/Image.h"
+#include "foundation/Localization.h"
+#include "game/AchievementCtrl.h"
+#include "ui/GamePanelUtil.h"
+#include "ui/LevelItem.h"
+#include "ui/LevelPanel.h"
+
+using eng::W;
+
+namespace {
+void SetMax(LevelType t, int id) {
+    eng::Prefs::SetInt("CurGameLevel" + LevelTypeName(t), id);
+}
+}  // namespace
+
+TEST_F(GamePanelsTest, TheGameOpensOnTheStartHalf) {
+    Boot();
+    StartPanel* sp = gc->startPanel.get();
+    ASSERT_NE(sp, nullptr);
+    EXPECT_TRUE(sp->IsShow());
+    EXPECT_TRUE(Active("UIRootCanvas/StartPanel/Root/StartRoot"));
+    EXPECT_FALSE(Active("UIRootCanvas/StartPanel/Root/LevelRoot"));
+    EXPECT_EQ(TextAt("UIRootCanvas/StartPanel/Root/GameTitle"), "Tarvo");
+    EXPECT_EQ(TextAt("UIRootCanvas/StartPanel/Root/VersionText"), "1.0.0_G");
+    EXPECT_EQ(TextAt(std::string(kStart) + "LevelButton/Label"), "Play");
+    for (const char* other : {"PlayPanel", "PausePanel", "ResultPanel", "LevelPanel", "AchievementPanel"})
+        EXPECT_FALSE(Active(std::string("UIRootCanvas/") + other + "/Root")) << other;
+}
+
+TEST_F(GamePanelsTest, ChannelDecidesTheShareForumMoreAndAgeButtons) {
+    struct Case {
+        EChannelType channel;
+        bool share, forum, more, age;
+    };
+    const Case cases[] = {{EChannelType::GooglePlay, false, false, false, false},
+                          {EChannelType::AppleStore, false, false, true, false},
+                          {EChannelType::HYKB, true, true, true, true},
+                          {EChannelType::Game4399, true, true, true, true},
+                          {EChannelType::TapTap, true, true, true, true},
+                          {EChannelType::CoolApk, true, true, true, true}};
+    for (const Case& c : cases) {
+        Boot(c.channel);
+        std::string bar = std::string(kStart) + "ButtonBar/";
+        EXPECT_EQ(Clickable(bar + "ShareButton"), c.share) << int(c.channel);
+        EXPECT_EQ(Clickable(bar + "FourmButton"), c.forum) << int(c.channel);
+        EXPECT_EQ(Clickable(bar + "MoreButton"), c.more) << int(c.channel);
+        EXPECT_EQ(Clickable(std::string(kStart) + "AgeButton"), c.age) << int(c.channel);
+        auto* img = W().FindByPath(bar + "MoreButton")->GetComponent<eng::Image>();
+        if (c.channel == EChannelType::AppleStore) {
+            EXPECT_EQ(img->color, gc->GetLevelTypeColor(LevelType::Hard));
+        } else {
+            EXPECT_EQ(img->color, eng::Color::White());
+        }
+        TearDown();
+    }
+}
+
+TEST_F(GamePanelsTest, ShareSendsTheChannelTextOrNothing) {
+    Boot(EChannelType::CoolApk);
+    std::string share = std::string(kStart) + "ButtonBar/ShareButton";
+    EXPECT_EQ(ClickSounds(share), 1);
+    EXPECT_TRUE(urls->opened.empty());
+    // Rating opens this game's store page on every channel.
+    Click(std::string(kStart) + "ButtonBar/RateUsButton");
+    ASSERT_EQ(urls->opened.size(), 1u);
+}
+
+TEST_F(GamePanelsTest, LevelSelectOpensOnTheFurthestTypeAndShowsProgress) {
+    struct Case {
+        int easy, normal, hard, hell;
+        LevelType first;
+    };
+    const Case cases[] = {{36, 0, 0, 0, LevelType::Easy},
+                          {26, 0, 205, 0, LevelType::Hard},
+                          {26, 101, 0, 0, LevelType::Normal},
+                          {26, 136, 232, 301, LevelType::Hell}};
+    for (const Case& c : cases) {
+        before = [&] {
+            SetMax(LevelType::Easy, c.easy);
+            SetMax(LevelType::Normal, c.normal);
+            SetMax(LevelType::Hard, c.hard);
+            SetMax(LevelType::Hell, c.hell);
+            eng::Prefs::SetInt("LEVEL_STAR_1", 1);
+            eng::Prefs::SetInt("LEVEL_STAR_2", 1);
+        };
+        Boot();
+        Click(std::string(kStart) + "LevelButton");
+        StartPanel* sp = gc->startPanel.get();
+        EXPECT_EQ(sp->curLevelType, c.first);
+        EXPECT_TRUE(Active(std::string(kLevelRoot) + "Tabs/NormalButtonGrid"));
+        EXPECT_FALSE(Active(std::string(kLevelRoot) + "Tabs/ExButtonGrid"));
+        EXPECT_EQ(TextAt(std::string(kLevelRoot) + "Tabs/NormalButtonGrid/EasyButton/Progress"), "(2/26)");
+        EXPECT_EQ(TextAt(std::string(kLevelRoot) + "Tabs/NormalButtonGrid/HellButton/Progress"), "(0/71)");
+        EXPECT_EQ(TextAt(std::string(kLevelRoot) + "Tabs/NormalButtonGrid/NormalButton/Name"), "Normal");
+        TearDown();
+    }
+}
+
+TEST_F(GamePanelsTest, TitleCarriesTheTypeColourAndName) {
+    Boot(EChannelType::GooglePlay, eng::SystemLanguage::ChineseSimplified);
+    Click(std::string(kStart) + "LevelButton");
+    EXPECT_EQ(TextAt("UIRootCanvas/StartPanel/Root/GameTitle"), "套路大冒险·<color=#4CAF50><size=50>简单</size></color>");
+    Click(std::string(kLevelRoot) + "Tabs/NormalButtonGrid/HellButton");
+    EXPECT_EQ(TextAt("UIRootCanvas/StartPanel/Root/GameTitle"), "套路大冒险·<color=#EB5757><size=50>地狱</size></color>");
+    // Back returns to the start half with the plain title.
+    Click(std::string(kLevelRoot) + "BackButton");
+    EXPECT_TRUE(Active(std::string(kStart) + "LevelButton"));
+    EXPECT_EQ(TextAt("UIRootCanvas/StartPanel/Root/GameTitle"), "套路大冒险");
+}
+
+TEST_F(GamePanelsTest, ScrollPositionFollowsTheFurthestUnlockedLevel) {
+    const std::pair<int, float> cases[] = {{101, 0}, {112, 0}, {113, 180}, {114, 180}, {115, 360}, {117, 360}, {118, 540}};
+    Boot();
+    StartPanel* sp = gc->startPanel.get();
+    Click(std::string(kStart) + "LevelButton");
+    for (auto [maxId, y] : cases) {
+        gc->SetMaxLevel(maxId, LevelType::Normal, true);
+        Click(std::string(kLevelRoot) + "Tabs/NormalButtonGrid/NormalButton");
+        Frames(1);  // the scroll view clamps in its late hook
+        EXPECT_FLOAT_EQ(sp->rectGridTsf->anchoredPosition().y, y) << maxId;
+        EXPECT_FLOAT_EQ(sp->rectGridTsf->anchoredPosition().x, 0) << maxId;
+    }
+}
+
+TEST_F(GamePanelsTest, LevelButtonsShowLocksNumbersPassMarksAndTimes) {
+    before = [] {
+        SetMax(LevelType::Easy, 3);
+        eng::Prefs::SetInt("LEVEL_STAR_1", 1);
+        eng::Prefs::SetFloat("cleartime1", 12.5f);
+        eng::Prefs::SetInt("LEVEL_STAR_2", 1);  // passed, no time stored
+        eng::Prefs::SetFloat("cleartime3", 150);
+    };
+    Boot();
+    Click(std::string(kStart) + "LevelButton");
+    struct Row {
+        int index;
+        const char* number;
+        bool lock, pass;
+        const char* time;
+    };
+    const Row rows[] = {{1, "1", false, true, "12.5s"}, {2, "2", false, true, "-"}, {3, "3", false, false, "150s"},
+                        {4, "", true, false, ""},       {26, "", true, false, ""}};
+    for (const Row& r : rows) {
+        std::string item = std::string(kGrid) + "Level" + std::to_string(r.index);
+        EXPECT_EQ(TextAt(item + "/LevelText"), r.number) << item;
+        EXPECT_EQ(Active(item + "/LockObj"), r.lock) << item;
+        EXPECT_EQ(Active(item + "/PassMarkObj"), r.pass) << item;
+        EXPECT_EQ(TextAt(item + "/ClearTimeText"), r.time) << item;
+        EXPECT_FALSE(Active(item + "/LevelNameText")) << item;
+    }
+    EXPECT_FALSE(Active(std::string(kGrid) + "Level27"));  // no 27th Easy level
+    // Neighbours alternate in brightness: even ids get the type colour plus 0.1.
+    eng::Color green = gc->GetLevelTypeColor(LevelType::Easy);
+    auto bg = [](int i) { return W().FindByPath(std::string(kGrid) + "Level" + std::to_string(i))->GetComponent<eng::Image>()->color; };
+    EXPECT_EQ(bg(1), green);
+    EXPECT_NEAR(bg(2).g, green.g + 0.1f, 1e-5);
+
+    // Other pages reuse the buttons: numbers count within the type; a type with nothing unlocked is all locked.
+    Click(std::string(kLevelRoot) + "Tabs/NormalButtonGrid/NormalButton");
+    EXPECT_EQ(TextAt(std::string(kGrid) + "Level2/LevelText"), "");
+    EXPECT_TRUE(Active(std::string(kGrid) + "Level36/LockObj"));
+    EXPECT_FALSE(Active(std::string(kGrid) + "Level37"));
+    gc->SetMaxLevel(102, LevelType::Normal, true);
+    Click(std::string(kLevelRoot) + "Tabs/NormalButtonGrid/NormalButton");
+    EXPECT_EQ(TextAt(std::string(kGrid) + "Level2/LevelText"), "2");
+    EXPECT_TRUE(Active(std::string(kGrid) + "Level3/LockObj"));
+}
+
+TEST_F(GamePanelsTest, PressingALevelButtonClearsTheCheckpointAndLoadsOnlyOpenLevels) {
+    before = [] { SetMax(LevelType::Easy, 2); };
+    Boot();
+    Click(std::string(kStart) + "LevelButton");
+    gc->curLevelFlagIndex = 1;
+    gc->curFlagTime = 9;
+    EXPECT_EQ(ClickSounds(std::string(kGrid) + "Level3"), 1);  // locked
+    EXPECT_EQ(gc->curLevelFlagIndex, -1);
+    EXPECT_EQ(gc->curFlagTime, 0);
+    EXPECT_EQ(gc->curGameLevel.get(), nullptr);
+    EXPECT_EQ(gc->gameState, EGameState::Menu);
+
+    Click(std::string(kGrid) + "Level2");
+    ASSERT_NE(gc->curGameLevel.get(), nullptr);
+    EXPECT_EQ(gc->curLevelId, 2);
+    EXPECT_EQ(gc->gameState, EGameState::Game);
+    EXPECT_FALSE(gc->startPanel->IsShow());
+    EXPECT_TRUE(gc->playPanel->IsShow());
+    EXPECT_EQ(TextAt(std::string(kPlay) + "LevelLabel/LevelText"), "Easy2");
+}
+
+TEST_F(GamePanelsTest, ExtraLevelsGate) {
+    struct Case {
+        EChannelType channel;
+        bool open;
+        bool tip;
+    };
+    const Case cases[] = {{EChannelType::GooglePlay, false, true},
+                          {EChannelType::HYKB, false, false},
+                          {EChannelType::GooglePlay, true, false},
+                          {EChannelType::HYKB, true, false}};
+    for (const Case& c : cases) {
+        before = [&] { eng::Prefs::SetInt("is_ex_open", c.open ? 1 : 0); };
+        Boot(c.channel, eng::SystemLanguage::ChineseSimplified);
+        EXPECT_EQ(ClickSounds(std::string(kStart) + "ExLevelButton"), 1);
+        std::vector<std::string> expected;
+        if (c.tip) expected.push_back("通过[一般36关]后开启");
+        EXPECT_EQ(FlyTips(), expected) << int(c.channel) << c.open;
+        EXPECT_EQ(Active(std::string(kLevelRoot)), c.open);
+        if (c.open) {
+            EXPECT_TRUE(Active(std::string(kLevelRoot) + "Tabs/ExButtonGrid"));
+            EXPECT_FALSE(Active(std::string(kLevelRoot) + "Tabs/NormalButtonGrid"));
+            EXPECT_EQ(gc->startPanel->curLevelType, LevelType::EX);
+            EXPECT_EQ(TextAt(std::string(kGrid) + "Level1/LevelText"), "1");  // level 401 is open from the start
+            EXPECT_EQ(TextAt(std::string(kLevelRoot) + "Tabs/ExButtonGrid/ExScaleButton/Progress"), "(0/" +
+                          std::to_string(gc->GetLevelTypeCount(LevelType::EX_SCALE)) + ")");
+        }
+        TearDown();
+    }
+}
+
+TEST(GamePanelUtil, TimesAndColours) {
+    const std::pair<float, const char*> times[] = {{12.5f, "12.5"}, {150, "150"}, {3.456f, "3.46"}, {0.1f, "0.1"}, {7.0f, "7"}};
+    for (auto [t, s] : times) EXPECT_EQ(gamepanels::SecondsText(t), s) << t;
+    EXPECT_EQ(gamepanels::ColorHex(1, 0.5f, 0), "#FF8000");
+    EXPECT_EQ(StartPanel::ScrollYFor(12), 0);
+    EXPECT_EQ(StartPanel::ScrollYFor(21), 720);
+}
+
+TEST_F(GamePanelsTest, StandAloneLevelPanelShowsOneTypeAndReturnsToTheStart) {
+    before = [] { SetMax(LevelType::Normal, 103); };
+    Boot();
+    LevelPanel* lp = gc->levelPanel.get();
+    ASSERT_NE(lp, nullptr);
+    EXPECT_FALSE(lp->IsShow());
+    gc->ShowLevelPanel();
+    lp->Show(LevelType::Normal);
+    Frames(1);
+    EXPECT_FALSE(gc->startPanel->IsShow());
+    EXPECT_TRUE(lp->IsShow());
+    const std::string grid = "UIRootCanvas/LevelPanel/Root/ScrollView/Grid/";
+    EXPECT_EQ(TextAt("UIRootCanvas/LevelPanel/Root/LevelTypeText"), "Normal");
+    EXPECT_EQ(TextAt(grid + "Level3/LevelText"), "3");
+    EXPECT_TRUE(Active(grid + "Level4/LockObj"));
+    EXPECT_TRUE(Active(grid + "Level36"));
+    Click(grid + "Level1");
+    EXPECT_EQ(gc->curLevelId, 101);
+    EXPECT_TRUE(gc->playPanel->IsShow());
+    EXPECT_FALSE(lp->IsShow());
+
+    gc->ShowLevelPanel();
+    Frames(1);
+    EXPECT_EQ(ClickSounds("UIRootCanvas/LevelPanel/Root/ButtonMain"), 1);
+    EXPECT_FALSE(lp->IsShow());
+    EXPECT_FALSE(Active(grid + "Level1"));
+    EXPECT_TRUE(gc->startPanel->IsShow());
+}
+
+TEST_F(GamePanelsTest, ShowingTheStartPanelAgainReturnsToTheStartHalfWithAFreshMarker) {
+    Boot();
+    std::string marker = std::string(kStart) + "ButtonBar/AchievementButton/RedPoint";
+    Click(std::string(kStart) + "LevelButton");
+    AchievementCtrl::Instance()->SetHaveNew(true);
+    gc->ShowStartPanel();
+    Frames(1);
+    EXPECT_TRUE(Active(std::string(kStart) + "LevelButton"));
+    EXPECT_FALSE(Active(kLevelRoot));
+    EXPECT_TRUE(Active(marker));
+    // Buttons whose panels are not in the scene yet only click.
+    size_t logged = logs.size();
+    for (const char* b : {"SettingButton", "InfoButton", "ButtonBar/AnalysisButton"}) {
+        EXPECT_EQ(ClickSounds(std::string(kStart) + b), 1) << b;
+        EXPECT_TRUE(Active(std::string(kStart) + "LevelButton")) << b;
+    }
+    EXPECT_EQ(logs.size(), logged);
+}
+
+TEST_F(GamePanelsTest, APlaceholderTileShowsComingSoonAndKeepsTheGrid) {
+    before = [] { SetMax(LevelType::Hell, 371); };
+    Boot();
+    Click(std::string(kStart) + "LevelButton");
+    ASSERT_EQ(gc->startPanel->curLevelType, LevelType::Hell);
+    Click(std::string(kGrid) + "Level71");
+    EXPECT_EQ(FlyTips(), std::vector<std::string>{"Coming soon!"});
+    EXPECT_EQ(gc->curGameLevel.get(), nullptr);
+    EXPECT_EQ(gc->gameState, EGameState::Menu);
+    EXPECT_TRUE(Active(std::string(kGrid) + "Level71"));
+    EXPECT_FALSE(gc->playPanel->IsShow());
+}
+
+TEST_F(GamePanelsTest, ALanguageChangeRelabelsTheStartScreen) {
+    Boot();
+    Localization::Instance()->ChangeLanguage(eng::SystemLanguage::Chinese);
+    Frames(1);
+    EXPECT_EQ(TextAt(std::string(kStart) + "LevelButton/Label"), "开始游戏");
+    EXPECT_EQ(TextAt(std::string(kLevelRoot) + "Tabs/NormalButtonGrid/EasyButton/Name"), "简单");
+    EXPECT_EQ(TextAt(std::string(kLevelRoot) + "Tabs/ExButtonGrid/ExScaleButton/Name"), "缩放关");
+}
