@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang into build-fuzz/ and runs one (or all, in parallel) for a time.
-#   tools/fuzz.sh TARGET SECONDS [libFuzzer options...]     TARGET: assets, replay, store or all
+#   tools/fuzz.sh TARGET SECONDS [libFuzzer options...]     TARGET: assets, replay, store, lang or all
 # The growing corpus is build-fuzz/corpus/TARGET (seeded from fuzz/corpus/TARGET and the scenes, prefabs,
-# levels or replays in assets/); a crash is saved in build-fuzz/artifacts/TARGET/ and fails the run.
+# levels, replays or language tables in assets/); a crash is saved in build-fuzz/artifacts/TARGET/ and
+# fails the run.
 # Replay one input: build-fuzz/fuzz_TARGET FILE. See docs/testing.md.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -48,12 +49,14 @@ for t in "${run[@]}"; do
   seeds=("fuzz/corpus/$t")
   # The game's own files of the kind, as they are now.
   pattern=
+  dirs=(assets/Scenes assets/Prefabs assets/WLevel)
   [ "$t" = assets ] && pattern='*.json'
   [ "$t" = replay ] && pattern='*.replay'
+  [ "$t" = lang ] && pattern='*.txt' && dirs=(assets/Language)
   if [ -n "$pattern" ]; then
     rm -rf "$BUILD/seeds/$t"
     mkdir -p "$BUILD/seeds/$t"
-    find assets/Scenes assets/Prefabs assets/WLevel -name "$pattern" 2>/dev/null | while read -r f; do
+    find "${dirs[@]}" -name "$pattern" 2>/dev/null | while read -r f; do
       cp "$f" "$BUILD/seeds/$t/$(echo "${f#assets/}" | tr '/' '_')"
     done
     seeds+=("$BUILD/seeds/$t")
