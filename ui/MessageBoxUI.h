@@ -4,28 +4,14 @@
 // replaces the text and the callbacks; there is no queue of boxes.
 #include <string>
 
-#include "ui/BasePanelUI.h"
+#include "ui/DialogPanel.h"
 
-namespace eng {
-class Text;
-}
-
-class MessageBoxUI : public BasePanelUI {
+class MessageBoxUI : public DialogPanel {
 public:
-    eng::Ref<eng::Text> contentText;
-    eng::Ref<eng::Button> okButton;
-    eng::Ref<eng::Text> okText;
-    eng::Ref<eng::Button> cancelButton;  // its object is hidden for one-button boxes
-    eng::Ref<eng::Text> cancelText;
-    BtnEventCallBack OKCallBack;
-    BtnEventCallBack CancelCallBack;
-
-    // Labels keep their last text when given empty. The one-button form leaves CancelCallBack alone.
     void ShowMessageOneBtn(const std::string& content, BtnEventCallBack callBack, const std::string& _okText = "");
     void ShowMessageTwoBtn(const std::string& content, const std::string& ok, const std::string& cancel,
                            BtnEventCallBack _okCallBack, BtnEventCallBack _cancelCallBack);
-    void BtnEvent() override;
-    void OnOKBtnClick();
-    void OnCancelBtnClick();
-    void OnRealse() override;
+
+protected:
+    bool HideBeforeCallBack() const override { return false; }
 };

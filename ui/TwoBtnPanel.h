@@ -3,27 +3,14 @@
 // is shown through the virtual Show(), and a button first hides it and then runs its callback.
 #include <string>
 
-#include "ui/BasePanelUI.h"
+#include "ui/DialogPanel.h"
 
-namespace eng {
-class Text;
-}
-
-class TwoBtnPanel : public BasePanelUI {
+class TwoBtnPanel : public DialogPanel {
 public:
-    eng::Ref<eng::Text> contentText;
-    eng::Ref<eng::Button> okButton;
-    eng::Ref<eng::Text> okText;
-    eng::Ref<eng::Button> cancelButton;
-    eng::Ref<eng::Text> cancelText;
-    BtnEventCallBack OKCallBack;
-    BtnEventCallBack CancelCallBack;
-
     void ShowOneBtn(const std::string& content, BtnEventCallBack callBack, const std::string& _okText = "");
     void ShowTwoBtn(const std::string& content, const std::string& ok, const std::string& cancel,
                     BtnEventCallBack _okCallBack, BtnEventCallBack _cancelCallBack);
-    void BtnEvent() override;
-    void OnOKBtnClick();
-    void OnCancelBtnClick();
-    void OnRealse() override;
+
+protected:
+    bool HideBeforeCallBack() const override { return true; }
 };
