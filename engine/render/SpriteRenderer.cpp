@@ -7,15 +7,7 @@
 
 namespace eng {
 
-const SpriteInfo* SpriteRenderer::spriteInfo() {
-    if (sprite.empty()) return nullptr;
-    if (!cached_ || cachedGen_ != Sprites::generation() || cachedName_ != sprite) {
-        cached_ = Sprites::Get(sprite);
-        cachedName_ = sprite;
-        cachedGen_ = Sprites::generation();
-    }
-    return cached_;
-}
+const SpriteInfo* SpriteRenderer::spriteInfo() { return lookup_.Get(sprite); }
 
 Vec2 SpriteRenderer::worldSize() {
     const SpriteInfo* sp = spriteInfo();

@@ -27,9 +27,7 @@ public:
     void SetAnimatedSprite(const std::string& s) override { sprite = s; }
 
 private:
-    std::string cachedName_;
-    const SpriteInfo* cached_ = nullptr;
-    uint64_t cachedGen_ = 0;
+    SpriteLookup lookup_;
 };
 
 }  // namespace eng

@@ -1,4 +1,5 @@
 #include "engine/render/Sprites.h"
+#include "engine/render/SpriteTarget.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
@@ -176,5 +177,15 @@ void Sprites::Clear() {
 }
 
 uint64_t Sprites::generation() { return st().generation; }
+
+const SpriteInfo* SpriteLookup::Get(const std::string& name) {
+    if (name.empty()) return nullptr;
+    if (!info_ || gen_ != Sprites::generation() || name_ != name) {
+        info_ = Sprites::Get(name);
+        name_ = name;
+        gen_ = Sprites::generation();
+    }
+    return info_;
+}
 
 }  // namespace eng

@@ -15,15 +15,7 @@ void DrawLocalQuad(RenderDevice& dev, TexKey tex, const Affine2& m, float x0, fl
     dev.Quad(tex, p, uv, c);
 }
 
-const SpriteInfo* Image::spriteInfo() {
-    if (sprite.empty()) return nullptr;
-    if (!cached_ || cachedGen_ != Sprites::generation() || cachedName_ != sprite) {
-        cached_ = Sprites::Get(sprite);
-        cachedName_ = sprite;
-        cachedGen_ = Sprites::generation();
-    }
-    return cached_;
-}
+const SpriteInfo* Image::spriteInfo() { return lookup_.Get(sprite); }
 
 void Image::SetNativeSize() {
     const SpriteInfo* sp = spriteInfo();

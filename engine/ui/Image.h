@@ -31,9 +31,7 @@ public:
     void Draw(const UIDrawContext& ctx, const RectState& s) override;
 
 private:
-    std::string cachedName_;
-    const SpriteInfo* cached_ = nullptr;
-    uint64_t cachedGen_ = 0;
+    SpriteLookup lookup_;
 };
 
 }  // namespace eng
