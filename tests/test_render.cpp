@@ -405,6 +405,55 @@ TEST_F(RenderTest, TileMapParsesRowsAndMergesSolidRuns) {
     EXPECT_TRUE(Near(f.at(2, 2), 0, 0, 0));      // the top-left cell is empty
 }
 
+// Neighbouring quads that share a fractional edge (tiles, the pieces of a sliced image) cover every
+// pixel between them, upright and turned half round; a turned quad is drawn unsnapped.
+TEST_F(RenderTest, QuadsSharingAnEdgeLeaveNoGap) {
+    const int W = 64, H = 8;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+    auto row = [&](int y) {
+        std::vector<Pixel> px(W);
+        std::memcpy(px.data(), static_cast<uint8_t*>(s->pixels) + y * s->pitch, size_t(W) * 4);
+        return px;
+    };
+    const uint8_t white[] = {255, 255, 255, 255};
+    float border[4] = {0, 0, 0, 0};
+    Sprites::SetMeta("t/white", 1, {0.5f, 0.5f}, border);
+    const SpriteInfo* sp = Sprites::FromPixels("t/white", 1, 1, white);
+    for (bool turned : {false, true})
+        for (float step : {7.3f, 9.55f, 10.45f}) {
+            SCOPED_TRACE(testing::Message() << "step " << step << (turned ? " turned" : ""));
+            {
+                RenderDevice dev(r);
+                dev.Begin(Color::Black());
+                for (int i = 0; i < 5; ++i) {
+                    float x0 = 2.2f + step * float(i), x1 = x0 + step;
+                    Vec2 p[4] = {{x0, 1.3f}, {x1, 1.3f}, {x1, 6.6f}, {x0, 6.6f}};
+                    if (turned) std::swap(p[0], p[2]), std::swap(p[1], p[3]);
+                    dev.Quad({TexKey::Sprite, sp->texture}, p, {}, Color::White());
+                }
+                dev.Flush();
+            }
+            std::vector<Pixel> px = row(4);
+            const int last = int(2.2f + step * 5) - 1;
+            for (int x = 3; x < last; ++x) EXPECT_TRUE(Near(px[size_t(x)], 255, 255, 255)) << "pixel " << x;
+        }
+    // A quad at an angle keeps its exact corners: a thin diagonal sliver still shows.
+    {
+        RenderDevice dev(r);
+        dev.Begin(Color::Black());
+        Vec2 p[4] = {{10.0f, 1.0f}, {50.0f, 5.2f}, {50.0f, 6.6f}, {10.0f, 2.4f}};
+        dev.Quad({TexKey::Sprite, sp->texture}, p, {}, Color::White());
+        dev.Flush();
+    }
+    int lit = 0;
+    for (const Pixel& p : row(4)) lit += p.r > 128;
+    EXPECT_GT(lit, 5);
+    EXPECT_LT(lit, 25);
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(s);
+}
+
 TEST_F(RenderTest, TextMeshDrawsInTheWorld) {
     MakeCamera(1);
     auto* t = W().CreateObject("Label")->AddComponent<TextMesh>();

@@ -1,5 +1,8 @@
 #include "engine/render/RenderDevice.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <SDL2/SDL.h>
 
 #include "engine/render/Font.h"
@@ -81,6 +84,26 @@ SDL_Texture* RenderDevice::TextureFor(TexKey k) {
     return nullptr;
 }
 
+namespace {
+// Rounds the corners of an axis-aligned quad (either way round, within a hundredth of a pixel) that
+// is at least a pixel wide and high; anything else is left as it is.
+bool SnapUpright(Vec2 q[4]) {
+    constexpr float kTol = 0.01f;
+    auto same = [](float a, float b) { return std::fabs(a - b) < kTol; };
+    const bool rows = same(q[0].y, q[1].y) && same(q[2].y, q[3].y) && same(q[1].x, q[2].x) && same(q[3].x, q[0].x);
+    const bool cols = same(q[0].x, q[1].x) && same(q[2].x, q[3].x) && same(q[1].y, q[2].y) && same(q[3].y, q[0].y);
+    if (!rows && !cols) return false;
+    Vec2 mn = q[0], mx = q[0];
+    for (int i = 1; i < 4; ++i) {
+        mn = {std::min(mn.x, q[i].x), std::min(mn.y, q[i].y)};
+        mx = {std::max(mx.x, q[i].x), std::max(mx.y, q[i].y)};
+    }
+    if (mx.x - mn.x < 1 || mx.y - mn.y < 1) return false;  // a hairline would round away
+    for (int i = 0; i < 4; ++i) q[i] = {std::floor(q[i].x + 0.5f), std::floor(q[i].y + 0.5f)};
+    return true;
+}
+}  // namespace
+
 void RenderDevice::Quad(TexKey tex, const Vec2 p[4], QuadUV uv, Color tint) {
     if (!hasCurrent_ || !(tex == current_)) {
         Flush();
@@ -89,6 +112,10 @@ void RenderDevice::Quad(TexKey tex, const Vec2 p[4], QuadUV uv, Color tint) {
     }
     uint8_t r = ColorByte(tint.r), g = ColorByte(tint.g), b = ColorByte(tint.b), a = ColorByte(tint.a);
     if (a == 0) return;
+    // Upright quads go to whole pixels: neighbours sharing a fractional edge (tiles, the pieces of a
+    // sliced image) then meet exactly instead of leaving a one-pixel gap between them.
+    Vec2 q[4] = {p[0], p[1], p[2], p[3]};
+    if (SnapUpright(q)) p = q;
     int base = int(verts_.size());
     verts_.push_back({p[0].x, p[0].y, r, g, b, a, uv.u0, uv.v0});
     verts_.push_back({p[1].x, p[1].y, r, g, b, a, uv.u1, uv.v0});
