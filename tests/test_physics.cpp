@@ -13,6 +13,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsWorld2D.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/render/TileMap.h"
 
 using namespace eng;
 
@@ -658,6 +659,34 @@ TEST_F(PhysicsTest, PhysicsWorldComesAndGoesWithItsComponents) {
     EXPECT_FALSE(Physics2D::OverlapPoint({0, 0}));
     Make("Again", {0, 0}, Kind::None);
     EXPECT_TRUE(Physics2D::OverlapPoint({0, 0}));
+}
+
+// A tile map's generated colliders belong to the map's own object: its components hear what lands on
+// the ground, the lander sees the map, and a rebuild replaces the colliders instead of adding to them.
+TEST_F(PhysicsTest, ATileMapsOwnComponentsHearContactsWithItsTiles) {
+    GameObject* ground = w->CreateObject("Ground");
+    ground->transform()->SetPosition({-4, -1});
+    auto* map = ground->AddComponent<TileMap>();
+    map->rows = {"......##", "########"};
+    map->legend = {"#=t/a"};
+    map->generateColliders = true;
+    map->Rebuild();  // made from code: rows set after its wake
+    auto* heard = ground->AddComponent<Recorder>();
+    GameObject* box = Make("Box", {-2, 3}, Kind::Dynamic, {0.8f, 0.8f});
+    auto* lander = box->AddComponent<Recorder>();
+    Frames(60);
+    EXPECT_NEAR(box->transform()->position().y, 0.4f, 0.01f);  // on the lower row (top at y 0)
+    EXPECT_EQ(heard->enter, 1);
+    ASSERT_EQ(lander->enterOthers.size(), 1u);
+    EXPECT_EQ(lander->enterOthers[0], "Ground");
+    EXPECT_EQ(Physics2D::OverlapPoint({2.5f, 0.5f}), Physics2D::OverlapPoint({3.5f, 0.5f}));  // the upper run
+    ASSERT_NE(Physics2D::OverlapPoint({2.5f, 0.5f}), nullptr);
+    EXPECT_EQ(Physics2D::OverlapPoint({2.5f, 0.5f})->gameObject(), ground);
+    EXPECT_EQ(Physics2D::OverlapPoint({1.5f, 0.5f}), nullptr);
+    EXPECT_EQ(map->BuildColliders(), 2);
+    std::vector<BoxCollider2D*> boxes;
+    ground->GetComponents(boxes);
+    EXPECT_EQ(boxes.size(), 2u);
 }
 
 }  // namespace

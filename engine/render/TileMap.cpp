@@ -104,20 +104,17 @@ std::vector<TileMap::Run> TileMap::SolidRuns() const {
 }
 
 int TileMap::BuildColliders() {
-    if (Transform* old = transform()->Find("TileColliders")) W().Destroy(old->gameObject());
-    GameObject* holder = W().CreateObject("TileColliders", transform());
-    holder->SetActive(false);  // colliders get their sizes before they wake
-    holder->SetLayer(gameObject()->layer());
-    int made = 0;
+    for (auto& old : generated_)
+        if (BoxCollider2D* c = old.get()) W().DestroyImmediate(c);
+    generated_.clear();
+    // On the map's own object, so that its components hear the contacts and queries name the map.
     for (const Run& r : SolidRuns()) {
-        GameObject* g = W().CreateObject("Run" + std::to_string(made), holder->transform());
-        g->SetLayer(gameObject()->layer());
-        g->transform()->SetLocalPosition({(r.x + r.length * 0.5f) * cellSize.x, (r.y + 0.5f) * cellSize.y, 0});
-        g->AddComponent<BoxCollider2D>()->SetSize({r.length * cellSize.x, cellSize.y});
-        ++made;
+        auto* c = gameObject()->AddComponent<BoxCollider2D>();
+        c->SetSize({r.length * cellSize.x, cellSize.y});
+        c->SetOffset({(r.x + r.length * 0.5f) * cellSize.x, (r.y + 0.5f) * cellSize.y});
+        generated_.push_back(c);
     }
-    holder->SetActive(true);
-    return made;
+    return int(generated_.size());
 }
 
 void TileMap::Emit(const WorldView& view, std::vector<WorldQuad>& out) {

@@ -11,6 +11,8 @@
 
 namespace eng {
 
+class BoxCollider2D;
+
 class TileMap : public Renderable {
 public:
     std::vector<std::string> rows;
@@ -40,7 +42,8 @@ public:
         int x, y, length;
     };
     std::vector<Run> SolidRuns() const;
-    // Builds the colliders of SolidRuns() on a child "TileColliders"; returns how many were made.
+    // Builds one box collider per run of SolidRuns() on the map's own object (replacing those of an
+    // earlier call); returns how many were made.
     int BuildColliders();
 
 private:
@@ -51,6 +54,7 @@ private:
     };
     int TileIndex(const std::string& sprite, char ch);
     std::vector<Tile> tiles_;
+    std::vector<Ref<BoxCollider2D>> generated_;
     std::vector<int> cells_;  // -1 empty
     int w_ = 0, h_ = 0;
     bool built_ = false;
