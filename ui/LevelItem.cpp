@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "foundation/Util.h"
 #include "game/GameCtrl.h"
 #include "ui/GamePanelUtil.h"
 
@@ -53,6 +54,27 @@ void LevelItem::OnClick() {
     gc->LoadLevel(levelId, [] {
         if (GameCtrl* g = GameCtrl::Instance()) g->ShowPlayPanel();
     });
+}
+
+LevelItem* levelgrid::CreateItem(size_t n, eng::GameObject* itemTemplate, eng::GameObject* grid) {
+    LevelItem* item = Util::CreateItem<LevelItem>(itemTemplate, grid ? grid->transform() : nullptr);
+    // Named by place in the grid ("Level1" is the first button of whichever page shows).
+    if (item) item->gameObject()->SetName("Level" + std::to_string(n + 1));
+    return item;
+}
+
+void levelgrid::Fill(std::vector<eng::Ref<LevelItem>>& items, LevelType type, eng::GameObject* itemTemplate, eng::GameObject* grid) {
+    GameCtrl* gc = GameCtrl::Instance();
+    const GameCtrl::LevelDataList* list = gc ? gc->GetLevelDataList(type) : nullptr;
+    if (!list || list->empty()) return;
+    for (size_t i = 0; i < list->size(); ++i) {
+        if (i >= items.size()) {
+            LevelItem* item = CreateItem(items.size(), itemTemplate, grid);
+            if (!item) return;
+            items.emplace_back(item);
+        }
+        if (LevelItem* item = items[i].get()) item->Init((*list)[i], type);
+    }
 }
 
 TARVO_REGISTER(RegisterLevelItem) {

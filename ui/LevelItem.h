@@ -1,5 +1,7 @@
 #pragma once
 // One button of the level grid: the level's number within its type, lock, pass mark and best time.
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "game/LevelData.h"
 
@@ -28,3 +30,12 @@ public:
     // Clears the checkpoint, clicks, and loads the level when it is open.
     void OnClick();
 };
+
+// The pooled grid of level buttons that the start panel and the level panel show.
+namespace levelgrid {
+// A new copy of `itemTemplate` under `grid`, named "Level<n+1>" for the n items already pooled.
+LevelItem* CreateItem(size_t n, eng::GameObject* itemTemplate, eng::GameObject* grid);
+// One item per level of `type` in the game controller's list, pooled in `items` (created as needed;
+// items beyond the list stay hidden).
+void Fill(std::vector<eng::Ref<LevelItem>>& items, LevelType type, eng::GameObject* itemTemplate, eng::GameObject* grid);
+}  // namespace levelgrid

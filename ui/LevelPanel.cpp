@@ -4,7 +4,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "foundation/Util.h"
 #include "game/GameCtrl.h"
 #include "ui/GamePanelUtil.h"
 #include "ui/LevelItem.h"
@@ -43,26 +42,10 @@ void LevelPanel::Hide() {
     BasePanelUI::Hide();
 }
 
-void LevelPanel::UpdateLevelItems() {
-    GameCtrl* gc = GameCtrl::Instance();
-    const GameCtrl::LevelDataList* list = gc ? gc->GetLevelDataList(levelType) : nullptr;
-    if (!list || list->empty()) return;
-    for (size_t i = 0; i < list->size(); ++i) {
-        if (i >= levelItems.size()) {
-            LevelItem* item = CreateLevelItem();
-            if (!item) return;
-            levelItems.emplace_back(item);
-        }
-        if (LevelItem* item = levelItems[i].get()) item->Init((*list)[i], levelType);
-    }
-}
+void LevelPanel::UpdateLevelItems() { levelgrid::Fill(levelItems, levelType, levelItemTemplate.get(), gridTsf.get()); }
 
 LevelItem* LevelPanel::CreateLevelItem() {
-    eng::GameObject* parent = gridTsf.get();
-    LevelItem* item = Util::CreateItem<LevelItem>(levelItemTemplate.get(), parent ? parent->transform() : nullptr);
-    // Named by place in the grid ("Level1" is the first button of whichever page shows).
-    if (item) item->gameObject()->SetName("Level" + std::to_string(levelItems.size() + 1));
-    return item;
+    return levelgrid::CreateItem(levelItems.size(), levelItemTemplate.get(), gridTsf.get());
 }
 
 TARVO_REGISTER(RegisterLevelPanel) {

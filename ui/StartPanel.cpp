@@ -315,19 +315,7 @@ void StartPanel::UpdateLevelGrid(LevelType levelType) {
     SetScrollViewPos();
 }
 
-void StartPanel::UpdateLevelItems() {
-    GameCtrl* gc = GameCtrl::Instance();
-    const GameCtrl::LevelDataList* list = gc ? gc->GetLevelDataList(curLevelType) : nullptr;
-    if (!list || list->empty()) return;
-    for (size_t i = 0; i < list->size(); ++i) {
-        if (i >= levelItems.size()) {
-            LevelItem* item = CreateLevelItem();
-            if (!item) return;
-            levelItems.emplace_back(item);
-        }
-        if (LevelItem* item = levelItems[i].get()) item->Init((*list)[i], curLevelType);
-    }
-}
+void StartPanel::UpdateLevelItems() { levelgrid::Fill(levelItems, curLevelType, levelItemTemplate.get(), gridTsf.get()); }
 
 float StartPanel::ScrollYFor(int a) { return a < 13 ? 0.0f : float((a - 12) / 3 * 180 + 180); }
 
@@ -341,11 +329,7 @@ void StartPanel::SetScrollViewPos() {
 }
 
 LevelItem* StartPanel::CreateLevelItem() {
-    eng::GameObject* parent = gridTsf.get();
-    LevelItem* item = Util::CreateItem<LevelItem>(levelItemTemplate.get(), parent ? parent->transform() : nullptr);
-    // Named by place in the grid ("Level1" is the first button of whichever page shows).
-    if (item) item->gameObject()->SetName("Level" + std::to_string(levelItems.size() + 1));
-    return item;
+    return levelgrid::CreateItem(levelItems.size(), levelItemTemplate.get(), gridTsf.get());
 }
 
 void StartPanel::HideAllLevelItem() {
