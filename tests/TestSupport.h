@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
+
 namespace testsupport {
 
 // A fresh temporary folder, removed when the object goes away.
@@ -28,5 +30,14 @@ struct RunResult {
 };
 // Runs the tarvo binary with arguments (no shell), capturing its output.
 RunResult RunTarvo(const std::vector<std::string>& args);
+
+// Collects the log's error lines and its other lines while it lives.
+struct LogCapture {
+    std::vector<std::string> errors, infos;
+    LogCapture() {
+        eng::Log::SetSink([this](eng::LogLevel l, std::string_view m) { (l == eng::LogLevel::Error ? errors : infos).emplace_back(m); });
+    }
+    ~LogCapture() { eng::Log::SetSink({}); }
+};
 
 }  // namespace testsupport

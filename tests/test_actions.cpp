@@ -1,6 +1,8 @@
 // Timed action sequences: delays, serial and parallel containers, UI actions, refusals.
 #include <gtest/gtest.h>
 
+#include "TestSupport.h"
+
 #include <string>
 #include <vector>
 
@@ -28,13 +30,7 @@ public:
     }
 };
 
-struct LogCapture {
-    std::vector<std::string> errors, infos;
-    LogCapture() {
-        Log::SetSink([this](LogLevel lv, std::string_view m) { (lv == LogLevel::Error ? errors : infos).emplace_back(m); });
-    }
-    ~LogCapture() { Log::SetSink(nullptr); }
-};
+using testsupport::LogCapture;
 
 class ActionsTest : public ::testing::Test {
 protected:

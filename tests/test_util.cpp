@@ -31,13 +31,7 @@
 using namespace eng;
 
 namespace {
-struct LogCapture {
-    std::vector<std::string> errors, infos;
-    LogCapture() {
-        Log::SetSink([this](LogLevel l, std::string_view m) { (l == LogLevel::Error ? errors : infos).emplace_back(m); });
-    }
-    ~LogCapture() { Log::SetSink({}); }
-};
+using testsupport::LogCapture;
 
 class UtilTest : public ::testing::Test {
 protected:
