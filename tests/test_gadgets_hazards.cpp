@@ -49,6 +49,19 @@ TEST_F(Hazards, ASpringThrowsTheUnitHighAndGrassHidesIt) {
     }
     EXPECT_GT(peak, 4.5f);
     EXPECT_FALSE(gc->runEnded());
+    // A unit that jumps onto the spring is thrown as well: its jump is back once it stands on it.
+    PlaceUnit(-6, 0.5f);
+    Frames(10);
+    Unit()->Move(1);
+    Frames(3);
+    Unit()->Jump();
+    peak = 0;
+    for (int i = 0; i < 60; ++i) {
+        Frames(1);
+        if (UnitPos().x > -4) Unit()->Move(0);
+        peak = std::max(peak, UnitPos().y);
+    }
+    EXPECT_GT(peak, 4.5f) << "a jump's own height is about 3";
     PlaceUnit(-8, 0.5f);
     Frames(3);
     EXPECT_TRUE(Unit()->InGrass());

@@ -88,6 +88,21 @@ TEST_F(Monsters, LandingOnAMonstersHeadDefeatsItAndBouncesTheUnit) {
     }
 }
 
+TEST_F(Monsters, JumpingOntoAMonstersHeadDefeatsIt) {
+    // Landing fast from a jump: the head is heard before the body the unit falls onto.
+    Collider2D* body = Obj("Gang")->GetComponent<Collider2D>();
+    Unit()->transform()->SetPosition({1, 0.5f, 0});
+    Frames(10);
+    Unit()->Move(1);
+    Frames(2);
+    Unit()->Jump();
+    for (int i = 0; i < 40 && UnitPos().x < 2.9f; ++i) Frames(1);
+    Unit()->Move(0);
+    ASSERT_TRUE(RunUntil([&] { return !body->enabled() || gc->runEnded(); }, 40));
+    EXPECT_FALSE(gc->runEnded());
+    EXPECT_TRUE(Obj("Died")->activeSelf());
+}
+
 TEST_F(Monsters, WithoutItsTriggerAMonsterIgnoresTouchesButCanStillBeDefeated) {
     auto* m = Get<TriggerMonster>("Gang");
     m->useMonsterTrigger = false;

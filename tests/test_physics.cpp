@@ -689,4 +689,28 @@ TEST_F(PhysicsTest, ATileMapsOwnComponentsHearContactsWithItsTiles) {
     EXPECT_EQ(boxes.size(), 2u);
 }
 
+// A fast box passes a thin trigger zone and lands on the block under it within one step: the zone
+// hears it first (Box2D finds trigger overlaps at the step's start, solid contacts while it solves),
+// so a zone that removes the block (a monster's head) decides before the block is touched.
+TEST_F(PhysicsTest, TriggerOverlapsAreDeliveredBeforeSolidContactsOfTheSameStep) {
+    GameObject* block = Make("Block", {0, -0.5f}, Kind::None, {2, 1});
+    GameObject* box = Make("Box", {0, 0.95f}, Kind::Dynamic, {0.5f, 0.5f});
+    GameObject* zone = Make("Zone", {0, 0.25f}, Kind::None, {2, 0.4f}, true);
+    auto* rb = box->GetComponent<Rigidbody2D>();
+    rb->SetGravityScale(0);
+    rb->SetVelocity({0, -20});
+    auto* lander = box->AddComponent<Recorder>();
+    auto* heard = zone->AddComponent<Recorder>();
+    std::vector<std::string> order;
+    heard->onTriggerEnter = [&](Collider2D*) {
+        order.push_back("zone");
+        block->GetComponent<BoxCollider2D>()->SetEnabled(false);
+    };
+    lander->onEnter = [&](const Collision2D& c) { order.push_back(c.gameObject->name()); };
+    for (int i = 0; i < 6 && order.empty(); ++i) Frames(1);
+    ASSERT_FALSE(order.empty());
+    EXPECT_EQ(order.front(), "zone");
+    EXPECT_EQ(lander->enter, 0) << "the block was gone before its contact was delivered";
+}
+
 }  // namespace
