@@ -9,9 +9,25 @@
 #include <random>
 #include <sstream>
 
+#include "engine/assets/Resources.h"
+#include "engine/platform/Services.h"
+#include "engine/store/Prefs.h"
+
 extern char** environ;
 
 namespace testsupport {
+
+void AssetsAndStoreTest::SetUp() {
+    eng::Services::Get().Reset(true);
+    eng::Resources::SetRoot(TARVO_SOURCE_ASSETS);
+    eng::Prefs::Open("");
+}
+
+void AssetsAndStoreTest::TearDown() {
+    eng::Prefs::Close();
+    eng::Resources::SetRoot(TARVO_SOURCE_ASSETS);
+    eng::Services::Get().Reset(true);
+}
 
 TempDir::TempDir() {
     std::random_device rd;

@@ -1,5 +1,7 @@
 #pragma once
 // Shared helpers of the tests.
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -30,6 +32,14 @@ struct RunResult {
 };
 // Runs the tarvo binary with arguments (no shell), capturing its output.
 RunResult RunTarvo(const std::vector<std::string>& args);
+
+// A test on the repository's assets with fresh services (headless doubles) and an empty store in
+// memory; both are put back afterwards.
+class AssetsAndStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
 
 // Collects the log's error lines and its other lines while it lives.
 struct LogCapture {

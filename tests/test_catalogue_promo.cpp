@@ -19,18 +19,8 @@ namespace {
 
 using testsupport::LogCapture;
 
-class PromoCatalogueTest : public ::testing::Test {
+class PromoCatalogueTest : public testsupport::AssetsAndStoreTest {
 protected:
-    void SetUp() override {
-        Services::Get().Reset(true);
-        Resources::SetRoot(TARVO_SOURCE_ASSETS);
-        Prefs::Open("");
-    }
-    void TearDown() override {
-        Prefs::Close();
-        Resources::SetRoot(TARVO_SOURCE_ASSETS);
-        Services::Get().Reset(true);
-    }
     Main* MakeMain(EChannelType channel = EChannelType::GooglePlay) {
         GameObject* proto = w.CreatePrototype("Main");
         Main* m = proto->AddComponent<Main>();

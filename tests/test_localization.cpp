@@ -21,17 +21,11 @@ namespace {
 
 const std::vector<std::string> kTables = {"Language/Chinese", "Language/ChineseT", "Language/English", "Language/Spanish"};
 
-class LocTest : public ::testing::Test {
+class LocTest : public testsupport::AssetsAndStoreTest {
 protected:
-    void SetUp() override {
-        Services::Get().Reset(true);
-        Resources::SetRoot(TARVO_SOURCE_ASSETS);
-        Prefs::Open("");
-    }
     void TearDown() override {
-        Prefs::Close();
         Main::channelOverride = -1;
-        Services::Get().Reset(true);
+        AssetsAndStoreTest::TearDown();
     }
     // A manager as a scene makes it: fields set before it wakes.
     Localization* Make(std::vector<std::string> tables = kTables, bool v2 = false) {

@@ -1,6 +1,8 @@
 // The audio engine (clips, sources, the silent device's timing) and the sound manager.
 #include <gtest/gtest.h>
 
+#include "TestSupport.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -67,14 +69,8 @@ std::string Wav(uint16_t format, int channels, int rate, int bits, uint32_t data
 
 uint64_t FramesFor(double seconds, double pitch = 1) { return uint64_t(std::ceil(seconds / pitch * 30 - 1e-6)); }
 
-class AudioTest : public ::testing::Test {
+class AudioTest : public testsupport::AssetsAndStoreTest {
 protected:
-    void SetUp() override {
-        Services::Get().Reset(true);
-        Resources::SetRoot(TARVO_SOURCE_ASSETS);
-        Prefs::Open("");
-    }
-    void TearDown() override { Prefs::Close(); }
     // Frames until the source stops playing (bounded).
     uint64_t FramesUntilSilent(AudioSource* s, uint64_t limit = 100000) {
         uint64_t n = 0;

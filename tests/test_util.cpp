@@ -33,18 +33,11 @@ using namespace eng;
 namespace {
 using testsupport::LogCapture;
 
-class UtilTest : public ::testing::Test {
+class UtilTest : public testsupport::AssetsAndStoreTest {
 protected:
-    void SetUp() override {
-        Services::Get().Reset(true);
-        Resources::SetRoot(TARVO_SOURCE_ASSETS);
-        Prefs::Open("");
-    }
     void TearDown() override {
-        Prefs::Close();
         Main::channelOverride = -1;
-        Resources::SetRoot(TARVO_SOURCE_ASSETS);
-        Services::Get().Reset(true);
+        AssetsAndStoreTest::TearDown();
     }
     std::vector<std::string>& Opened() { return static_cast<RecordingUrlOpener&>(Services::Get().urls()).opened; }
     World w;
