@@ -216,6 +216,23 @@ TEST_F(UITest, ScrollRectDragsAndClamps) {
     EXPECT_NEAR(content->anchoredPosition().y, 0, 0.01f);
 }
 
+TEST_F(UITest, AHorizontalScrollRectPlacesItsContentByNormalizedPosition) {
+    RectTransform* view = Rect("Row", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 100});
+    RectTransform* content = Rect("Strip", view->gameObject(), {0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {1000, 0});
+    auto* sr = view->gameObject()->AddComponent<ScrollRect>();
+    sr->content = content;
+    sr->horizontal = true;
+    sr->vertical = false;
+    Step();
+    EXPECT_NEAR(sr->horizontalNormalizedPosition(), 0, 1e-4f);  // the strip's left edge at the view's
+    sr->SetHorizontalNormalizedPosition(0.5f);
+    EXPECT_NEAR(content->anchoredPosition().x, -300, 0.01f);
+    EXPECT_NEAR(sr->horizontalNormalizedPosition(), 0.5f, 1e-4f);
+    sr->SetHorizontalNormalizedPosition(3);  // clamped to the right end
+    EXPECT_NEAR(content->anchoredPosition().x, -600, 0.01f);
+    EXPECT_NEAR(content->anchoredPosition().y, 0, 0.01f);
+}
+
 struct Recorder : public Component, IPointerDownHandler, IPointerUpHandler, IPointerExitHandler, IPointerEnterHandler, IPointerClickHandler {
     std::vector<std::string>* log = nullptr;
     void Note(const char* what, const PointerEventData& e) { log->push_back(name() + ":" + what + ":" + std::to_string(e.pointerId)); }

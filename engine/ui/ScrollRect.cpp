@@ -99,38 +99,25 @@ void ScrollRect::LateUpdate() {
     Clamp();
 }
 
-float ScrollRect::verticalNormalizedPosition() {
+namespace {
+float Along(Vec2 v, int axis) { return axis ? v.y : v.x; }
+}  // namespace
+
+float ScrollRect::NormalizedPosition(int axis) const {
     Vec2 cmin, cmax, vmin, vmax;
     if (!Bounds(cmin, cmax, vmin, vmax)) return 0;
-    float range = (cmax.y - cmin.y) - (vmax.y - vmin.y);
-    if (range <= 0) return cmin.y > vmin.y ? 1.0f : 0.0f;
-    return Clamp01((vmin.y - cmin.y) / range);
+    float range = (Along(cmax, axis) - Along(cmin, axis)) - (Along(vmax, axis) - Along(vmin, axis));
+    if (range <= 0) return Along(cmin, axis) > Along(vmin, axis) ? 1.0f : 0.0f;
+    return Clamp01((Along(vmin, axis) - Along(cmin, axis)) / range);
 }
 
-void ScrollRect::SetVerticalNormalizedPosition(float v) {
+void ScrollRect::SetNormalizedPosition(int axis, float v) {
     Vec2 cmin, cmax, vmin, vmax;
     if (!Bounds(cmin, cmax, vmin, vmax)) return;
-    float range = (cmax.y - cmin.y) - (vmax.y - vmin.y);
+    float range = (Along(cmax, axis) - Along(cmin, axis)) - (Along(vmax, axis) - Along(vmin, axis));
     if (range <= 0) return;
-    float wantMin = vmin.y - Clamp01(v) * range;
-    content->SetAnchoredPosition(content->anchoredPosition() + Vec2{0, wantMin - cmin.y});
-}
-
-float ScrollRect::horizontalNormalizedPosition() {
-    Vec2 cmin, cmax, vmin, vmax;
-    if (!Bounds(cmin, cmax, vmin, vmax)) return 0;
-    float range = (cmax.x - cmin.x) - (vmax.x - vmin.x);
-    if (range <= 0) return cmin.x > vmin.x ? 1.0f : 0.0f;
-    return Clamp01((vmin.x - cmin.x) / range);
-}
-
-void ScrollRect::SetHorizontalNormalizedPosition(float v) {
-    Vec2 cmin, cmax, vmin, vmax;
-    if (!Bounds(cmin, cmax, vmin, vmax)) return;
-    float range = (cmax.x - cmin.x) - (vmax.x - vmin.x);
-    if (range <= 0) return;
-    float wantMin = vmin.x - Clamp01(v) * range;
-    content->SetAnchoredPosition(content->anchoredPosition() + Vec2{wantMin - cmin.x, 0});
+    float shift = Along(vmin, axis) - Clamp01(v) * range - Along(cmin, axis);
+    content->SetAnchoredPosition(content->anchoredPosition() + (axis ? Vec2{0, shift} : Vec2{shift, 0}));
 }
 
 TARVO_REGISTER(RegisterScrollRect) {

@@ -27,10 +27,10 @@ public:
     // Moves the content back inside (Clamped); returns the correction applied.
     Vec2 Clamp();
     // 0 bottom .. 1 top / 0 left .. 1 right.
-    float verticalNormalizedPosition();
-    void SetVerticalNormalizedPosition(float v);
-    float horizontalNormalizedPosition();
-    void SetHorizontalNormalizedPosition(float v);
+    float verticalNormalizedPosition() const { return NormalizedPosition(1); }
+    void SetVerticalNormalizedPosition(float v) { SetNormalizedPosition(1, v); }
+    float horizontalNormalizedPosition() const { return NormalizedPosition(0); }
+    void SetHorizontalNormalizedPosition(float v) { SetNormalizedPosition(0, v); }
     Vec2 velocity() const { return velocity_; }
     void StopMovement() { velocity_ = {}; }
 
@@ -38,6 +38,9 @@ private:
     RectTransform* View() const;
     // Content bounds in viewport-local units, and the viewport's.
     bool Bounds(Vec2& cmin, Vec2& cmax, Vec2& vmin, Vec2& vmax) const;
+    // 0 at the content's start, 1 at its end, along x (axis 0) or y (axis 1).
+    float NormalizedPosition(int axis) const;
+    void SetNormalizedPosition(int axis, float v);
     Vec2 velocity_;
     bool dragging_ = false;
 };
