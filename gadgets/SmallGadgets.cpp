@@ -5,6 +5,14 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
 
+namespace {
+// The frame to show now (an index past the end starts over); the index moves on to the next.
+const std::string& NextFrame(const std::vector<std::string>& sprites, int& curIndex) {
+    if (curIndex < 0 || size_t(curIndex) >= sprites.size()) curIndex = 0;
+    return sprites[size_t(curIndex++)];
+}
+}  // namespace
+
 void SpriteAnimation::Start() {
     sr = gameObject()->GetComponent<eng::SpriteRenderer>();
     if (sr && !sprites.empty()) SetImageAnimation();
@@ -13,9 +21,7 @@ void SpriteAnimation::Start() {
 void SpriteAnimation::SetImageAnimation() {
     eng::SpriteRenderer* s = sr.get();
     if (!s || sprites.empty()) return;
-    if (curIndex < 0 || size_t(curIndex) >= sprites.size()) curIndex = 0;
-    s->sprite = sprites[size_t(curIndex)];
-    ++curIndex;
+    s->sprite = NextFrame(sprites, curIndex);
     Invoke("SetImageAnimation", rate, [this] { SetImageAnimation(); });
 }
 
@@ -27,10 +33,8 @@ void ImageAnimation::Start() {
 void ImageAnimation::SetImageAnimation() {
     eng::Image* img = curImage.get();
     if (!img || sprites.empty()) return;
-    if (curIndex < 0 || size_t(curIndex) >= sprites.size()) curIndex = 0;
-    img->sprite = sprites[size_t(curIndex)];
+    img->sprite = NextFrame(sprites, curIndex);
     img->SetNativeSize();
-    ++curIndex;
     Invoke("SetImageAnimation", rate, [this] { SetImageAnimation(); });
 }
 
