@@ -7,31 +7,20 @@
 #include "gadgets/GameLink.h"
 #include "scripting/Check.h"
 
-namespace {
-struct SizeRow {
-    float moveSpeed, jumpSpeedRate;
-};
-SizeRow Row(EXScaleUnitState s) {
-    switch (s) {
-        case EXScaleUnitState::Small: return {4.5f, 0.75f};
-        case EXScaleUnitState::Big: return {5.5f, 1.25f};
-        case EXScaleUnitState::Normal: break;
-    }
-    return {4, 1};
-}
-}  // namespace
-
 void EXScaleLevel::ChangeUnitState(EXScaleUnitState us) {
     if (us == curUnitState) return;
     curUnitState = us;
+    struct Size {
+        eng::Vec3 scale;
+        float moveSpeed, jumpSpeedRate;
+    };
+    const Size size = us == EXScaleUnitState::Small ? Size{smallScale, 4.5f, 0.75f}
+                      : us == EXScaleUnitState::Big ? Size{bigScale, 5.5f, 1.25f}
+                                                    : Size{{1, 1, 1}, 4, 1};
     if (UnitMovement* unit = gadgets::PlayerUnit()) {
-        const eng::Vec3 scale = us == EXScaleUnitState::Small ? smallScale
-                                : us == EXScaleUnitState::Big ? bigScale
-                                                              : eng::Vec3{1, 1, 1};
-        unit->transform()->SetLocalScale(scale);
-        const SizeRow row = Row(us);
-        unit->m_MoveSpeed = row.moveSpeed;
-        unit->jumpSpeedRate = row.jumpSpeedRate;
+        unit->transform()->SetLocalScale(size.scale);
+        unit->m_MoveSpeed = size.moveSpeed;
+        unit->jumpSpeedRate = size.jumpSpeedRate;
     } else {
         scripting::Fault(this, "ChangeUnitState", "there is no player unit", "only the state changes");
     }
