@@ -33,6 +33,18 @@ def desaturate(c, amount, lighten=0.0):
     return mix(out, (255, 255, 255, c[3]), lighten)
 
 
+def at_stop(stops, t):
+    """Colour at t of a list of (position, colour) stops: clamped at both ends, mixed between."""
+    if t <= stops[0][0]:
+        return stops[0][1]
+    for i in range(1, len(stops)):
+        if t <= stops[i][0]:
+            p0, c0 = stops[i - 1]
+            p1, c1 = stops[i]
+            return mix(c0, c1, (t - p0) / ((p1 - p0) or 1.0))
+    return stops[-1][1]
+
+
 class Grad:
     """Linear gradient along an axis with colour stops [(pos, colour), ...]."""
 
@@ -45,15 +57,7 @@ class Grad:
 
     def __call__(self, x, y):
         t = (x - self.x0) * self.ux + (y - self.y0) * self.uy
-        st = self.stops
-        if t <= st[0][0]:
-            return st[0][1]
-        for i in range(1, len(st)):
-            if t <= st[i][0]:
-                p0, c0 = st[i - 1]
-                p1, c1 = st[i]
-                return mix(c0, c1, (t - p0) / ((p1 - p0) or 1.0))
-        return st[-1][1]
+        return at_stop(self.stops, t)
 
 
 def vgrad(y0, c0, y1, c1):
@@ -72,15 +76,7 @@ class Radial:
 
     def __call__(self, x, y):
         t = math.hypot(x - self.cx, y - self.cy) / self.r
-        st = self.stops
-        if t <= st[0][0]:
-            return st[0][1]
-        for i in range(1, len(st)):
-            if t <= st[i][0]:
-                p0, c0 = st[i - 1]
-                p1, c1 = st[i]
-                return mix(c0, c1, (t - p0) / ((p1 - p0) or 1.0))
-        return st[-1][1]
+        return at_stop(self.stops, t)
 
 
 # ---------------------------------------------------------------------------
