@@ -5,26 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 
 #include "TestSupport.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/core/World.h"
 #include "engine/render/TileMap.h"
 #include "game/GameLevel.h"
-#include "game/LevelCatalogue.h"
+#include "test_level_list.h"
 
 using namespace eng;
 
 namespace {
-
-std::vector<std::string> LevelFiles() {
-    std::vector<std::string> out;
-    for (const LevelCatalogueType& t : LevelCatalogueTable())
-        for (const char* name : t.assetNames)
-            if (std::filesystem::exists(std::string(TARVO_SOURCE_ASSETS) + "/WLevel/" + name + ".json")) out.push_back(name);
-    return out;
-}
 
 // Shown from the start: its object and those above it (but the level root) active.
 bool Shown(const GameObject* g, const GameObject* root) {
@@ -42,12 +33,12 @@ bool Covered(const std::vector<TileMap*>& maps, float x, float y) {
     return false;
 }
 
-class LevelArt : public ::testing::TestWithParam<std::string> {};
+class LevelArt : public ::testing::TestWithParam<testsupport::LevelCase> {};
 
 TEST_P(LevelArt, WhatA16By9ScreenShowsAtItsEdgesGoesOnToTheWidestAndSquarest) {
     World w;
     std::vector<std::string> errors;
-    const std::string file = "WLevel/" + GetParam() + ".json";
+    const std::string file = "WLevel/" + GetParam().asset + ".json";
     GameObject* root = AssetLoader::Build(testsupport::ReadFile(std::string(TARVO_SOURCE_ASSETS) + "/" + file), file, errors);
     ASSERT_NE(root, nullptr) << (errors.empty() ? "" : errors.front());
     auto* level = root->GetComponent<GameLevel>();
@@ -78,8 +69,8 @@ TEST_P(LevelArt, WhatA16By9ScreenShowsAtItsEdgesGoesOnToTheWidestAndSquarest) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllLevels, LevelArt, ::testing::ValuesIn(LevelFiles()),
-                         [](const ::testing::TestParamInfo<std::string>& i) { return i.param; });
+INSTANTIATE_TEST_SUITE_P(AllLevels, LevelArt, ::testing::ValuesIn(testsupport::LevelsWithAssets()),
+                         [](const ::testing::TestParamInfo<testsupport::LevelCase>& i) { return i.param.asset; });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(LevelArt);
 
 }  // namespace

@@ -6,27 +6,11 @@
 #include <nlohmann/json.hpp>
 
 #include "TestSupport.h"
-#include "game/LevelCatalogue.h"
+#include "test_level_list.h"
 
 namespace {
-struct LevelCase {
-    std::string asset;
-    int id;
-};
-void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.asset << " (" << c.id << ")"; }
-
-std::vector<LevelCase> LevelsWithAssets() {
-    std::vector<LevelCase> out;
-    std::string dir = std::string(TARVO_SOURCE_ASSETS) + "/WLevel";
-    for (const LevelCatalogueType& t : LevelCatalogueTable()) {
-        int id = t.firstId;
-        for (const char* name : t.assetNames) {
-            if (std::filesystem::exists(dir + "/" + name + ".json")) out.push_back({name, id});
-            ++id;
-        }
-    }
-    return out;
-}
+using testsupport::LevelCase;
+using testsupport::LevelsWithAssets;
 
 std::string Replay(const LevelCase& c, const char* kind) { return std::string(TARVO_SOURCE_ASSETS) + "/WLevel/" + c.asset + "." + kind + ".replay"; }
 
