@@ -118,8 +118,9 @@ def widen(level):
         at_left, at_right = x0 <= art_left + 1e-6, x1 >= art_right - 1e-6
         if at_left or at_right:
             edge.append(i)
-        grow(comp, obj, left=steps(x0 - left, cw) if at_left else 0, right=steps(right - x1, cw) if at_right else 0)
-        maps[i] = (obj, comp, x - (steps(x0 - left, cw) * cw if at_left else 0), y)
+        add_left = steps(x0 - left, cw) if at_left else 0
+        grow(comp, obj, left=add_left, right=steps(right - x1, cw) if at_right else 0)
+        maps[i] = (obj, comp, x - add_left * cw, y)
     # Then down and up: ground to below the squarest view, walls to above it; an outer wall standing
     # on nothing goes down to the next map under it.
     rects = [bounds(c, x, y) for _, c, x, y in maps]
