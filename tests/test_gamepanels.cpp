@@ -2,6 +2,7 @@
 #include "test_gamepanels_fixture.h"
 
 #include "engine/ui/Image.h"
+#include "engine/ui/ScrollRect.h"
 #include "foundation/Localization.h"
 #include "game/AchievementCtrl.h"
 #include "ui/GamePanelUtil.h"
@@ -122,6 +123,47 @@ TEST_F(GamePanelsTest, ScrollPositionFollowsTheFurthestUnlockedLevel) {
         Frames(1);  // the scroll view clamps in its late hook
         EXPECT_FLOAT_EQ(sp->rectGridTsf->anchoredPosition().y, y) << maxId;
         EXPECT_FLOAT_EQ(sp->rectGridTsf->anchoredPosition().x, 0) << maxId;
+    }
+}
+
+// The first opening in a session already scrolls to the furthest level: the grid's content has not
+// been laid out before, and the scroll view must not clamp against its old size.
+TEST_F(GamePanelsTest, TheFirstOpeningScrollsToTheFurthestUnlockedLevel) {
+    const struct {
+        LevelType type;
+        int maxId;
+        float y;
+        const char* topLeft;
+    } cases[] = {{LevelType::Easy, 26, -1, "16"}, {LevelType::Normal, 126, 900, "16"}, {LevelType::Easy, 14, 180, "4"}};
+    for (auto& c : cases) {
+        before = [&c] { SetMax(c.type, c.maxId); };
+        Boot();
+        StartPanel* sp = gc->startPanel.get();
+        Click(std::string(kStart) + "LevelButton");
+        Frames(2);
+        // y -1: the formula runs past the content's end and the view stops at its bottom.
+        auto* scroll = W().FindByPath(std::string(kLevelRoot) + "ScrollView")->GetComponent<eng::ScrollRect>();
+        ASSERT_NE(scroll, nullptr);
+        if (c.y < 0) EXPECT_NEAR(scroll->verticalNormalizedPosition(), 0, 1e-4) << c.maxId;
+        else EXPECT_FLOAT_EQ(sp->rectGridTsf->anchoredPosition().y, c.y) << c.maxId;
+        // The item drawn in the grid's top-left corner is the one the scroll position says.
+        eng::GameObject* view = W().FindByPath(std::string(kLevelRoot) + "ScrollView");
+        ASSERT_NE(view, nullptr);
+        eng::Vec2 corners[4];
+        view->GetComponent<eng::RectTransform>()->GetScreenCorners(corners);
+        std::string first;
+        for (auto& r : sp->levelItems) {
+            LevelItem* item = r.get();
+            if (!item || !item->gameObject()->activeInHierarchy()) continue;
+            eng::Vec2 ic[4];
+            item->gameObject()->GetComponent<eng::RectTransform>()->GetScreenCorners(ic);
+            if (ic[1].y >= corners[1].y - 1 && ic[1].x >= corners[1].x - 1) {
+                first = item->levelText->text;
+                break;
+            }
+        }
+        EXPECT_EQ(first, c.topLeft) << c.maxId;
+        TearDown();
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/World.h"
 #include "engine/reflect/Register.h"
+#include "engine/ui/Layout.h"
 
 namespace eng {
 
@@ -17,6 +18,8 @@ bool ScrollRect::Bounds(Vec2& cmin, Vec2& cmax, Vec2& vmin, Vec2& vmax) const {
     RectTransform* c = content.get();
     RectTransform* v = View();
     if (!c || !v) return false;
+    // Content that sizes itself to its children is measured as it is now, not as it was last laid out.
+    if (auto* grid = c->gameObject()->GetComponent<GridLayoutGroup>()) grid->FitHeight();
     RectState cs, vs;
     if (!ComputeRectState(c->gameObject(), cs) || !ComputeRectState(v->gameObject(), vs)) return false;
     if (vs.toScreen.Determinant() == 0) return false;
