@@ -37,7 +37,7 @@ void TargetCtrl::Arrive(eng::GameObject* other) {
 
 void TargetCtrl::TriggerResult() {
     GameCtrl* gc = GameCtrl::Instance();
-    if (!gc || gc->gameState == EGameState::GameOver) return;
+    if (!gc || gc->RunOver()) return;
     int n = eng::Services::Get().random().Range(0, 7);
     if (SoundManager* sm = SoundManager::Instance()) sm->PlayAudio("Success" + std::to_string(n), false, 1);
     if (UnitMovement* u = gc->curUnit.get(); u && u->CanControl()) u->SetAimSpeed(0);

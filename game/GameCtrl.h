@@ -144,6 +144,8 @@ public:
     int CurLevelFlagKey() const { return curLevelFlagIndex; }
     // Whether the current run has already ended (the end of a run happens once).
     bool runEnded() const { return runEnded_; }
+    // Whether the run can no longer be won or lost: it has ended, or its ending is under way.
+    bool RunOver() const { return runEnded_ || gameState == EGameState::GameOver; }
 
     // Panels of the main scene. The panels of later parts (shop, information, tip, settings,
     // statistics, ...) are held by their base until their own classes exist.

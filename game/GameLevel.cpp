@@ -72,7 +72,7 @@ void EventResult::Result(bool result) {
 
 void EventResult::Win() {
     GameCtrl* gc = GameCtrl::Instance();
-    if (!gc || gc->gameState == EGameState::GameOver) return;
+    if (!gc || gc->RunOver()) return;
     eng::Log::Error("you win", false);
     gc->gameState = EGameState::GameOver;
     gc->GameOver(true, false);
@@ -80,7 +80,7 @@ void EventResult::Win() {
 
 void EventResult::Lose() {
     GameCtrl* gc = GameCtrl::Instance();
-    if (!gc || gc->gameState == EGameState::GameOver) return;
+    if (!gc || gc->RunOver()) return;
     eng::Log::Error("you lose", false);
     if (UnitMovement* u = gc->curUnit.get(); u && u->CanControl()) u->SetAimSpeed(0);
     gc->gameState = EGameState::GameOver;

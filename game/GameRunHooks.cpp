@@ -15,7 +15,7 @@ TARVO_REGISTER(RegisterGameRunHooks) {
         GameCtrl* gc = GameCtrl::HasInstance() ? GameCtrl::Instance() : nullptr;
         if (!gc) return;
         r["state"] = EGameStateName(gc->gameState);
-        r["level"] = gc->curLevelId;
+        r["level"] = gc->curGameLevel.get() ? gc->curLevelId : 0;  // 0: no level loaded
         r["result"] = gc->runEnded() ? (gc->gameResult ? "won" : "lost") : "none";
     });
     h.listLevels = [](std::string& out) {

@@ -28,6 +28,28 @@ TEST(CommandLine, HeadlessRunReportsAndKeepsTheUserId) {
     EXPECT_EQ(nlohmann::json::parse(RunTarvo({"--data-dir", d.path(), "--dump-prefs"}).out)["userTimeId"], id);
 }
 
+// The report's level is the loaded level's id, and 0 once the player has gone home.
+TEST(CommandLine, ReportedLevelIsZeroAfterHome) {
+    const struct {
+        const char* replay;
+        int level;
+        const char* state;
+    } cases[] = {
+        {"", 1, "Game"},
+        {"0.5 click UIRootCanvas/PlayPanel/Root/PauseButton\n1.0 click UIRootCanvas/PausePanel/Root/Window/HomeButton\n", 0, "Menu"},
+    };
+    for (auto& c : cases) {
+        testsupport::TempDir d;
+        testsupport::WriteFile(d.File("home.replay"), c.replay);
+        auto r = RunTarvo({"--headless", "--data-dir", d.path(), "--level", "1", "--replay", d.File("home.replay"),
+                           "--seconds", "2", "--report", "-"});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        auto report = nlohmann::json::parse(r.out);
+        EXPECT_EQ(report["level"], c.level) << c.replay;
+        EXPECT_EQ(report["state"], c.state) << c.replay;
+    }
+}
+
 TEST(CommandLine, OfflineBoxButtonEndsTheProgramWithZero) {
     testsupport::TempDir d;
     testsupport::WriteFile(d.File("quit.replay"), "# press the box's button\n0.5 click UIRootCanvas/MessageBoxUI/Root/Buttons/OkBtn\n");
