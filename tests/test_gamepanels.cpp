@@ -1,6 +1,7 @@
 // The start screen and the level select of the main scene, driven by clicks through the frame loop.
 #include "test_gamepanels_fixture.h"
 
+#include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "foundation/Localization.h"
@@ -338,4 +339,104 @@ TEST_F(GamePanelsTest, ALanguageChangeRelabelsTheStartScreen) {
     EXPECT_EQ(TextAt(std::string(kStart) + "LevelButton/Label"), "开始游戏");
     EXPECT_EQ(TextAt(std::string(kLevelRoot) + "Tabs/NormalButtonGrid/EasyButton/Name"), "简单");
     EXPECT_EQ(TextAt(std::string(kLevelRoot) + "Tabs/ExButtonGrid/ExScaleButton/Name"), "缩放关");
+}
+
+// ---------------------------------------------------------------- screen changes
+
+namespace {
+struct ScreenRect {
+    float x0, y0, x1, y1;
+    bool Overlaps(const ScreenRect& o) const { return x0 < o.x1 - 0.5f && o.x0 < x1 - 0.5f && y0 < o.y1 - 0.5f && o.y0 < y1 - 0.5f; }
+};
+std::ostream& operator<<(std::ostream& os, const ScreenRect& r) {
+    return os << "(" << r.x0 << "," << r.y0 << ")-(" << r.x1 << "," << r.y1 << ")";
+}
+ScreenRect RectOf(const std::string& path) {
+    eng::GameObject* go = W().FindByPath(path);
+    auto* rt = go ? go->GetComponent<eng::RectTransform>() : nullptr;
+    if (!rt) {
+        ADD_FAILURE() << "no rect at " << path;
+        return {};
+    }
+    eng::Vec2 c[4];
+    rt->GetScreenCorners(c);
+    ScreenRect r{c[0].x, c[0].y, c[0].x, c[0].y};
+    for (auto& p : c) r = {std::min(r.x0, p.x), std::min(r.y0, p.y), std::max(r.x1, p.x), std::max(r.y1, p.y)};
+    return r;
+}
+}  // namespace
+
+class ScreenChangeTest : public GamePanelsTest {
+protected:
+    // The rectangles that must not overlap on the start half and on the level select, in pairs, and
+    // every one of them must lie on the screen.
+    static inline const std::vector<std::pair<std::string, std::string>> kStartPairs = {
+        {"LevelButton", "ExLevelButton"}, {"ExLevelButton", "ButtonBar/AchievementButton"},
+        {"ExLevelButton", "ButtonBar/RateUsButton"}, {"ButtonBar/AnalysisButton", "Unit"}, {"LevelButton", "SettingButton"}};
+    static inline const std::vector<std::pair<std::string, std::string>> kLevelPairs = {
+        {"ScrollView", "../GameTitle"}, {"ScrollView", "BackButton"}, {"ScrollView", "../Decor/Ground"},
+        {"Tabs/NormalButtonGrid/HellButton", "../Decor/Ground"}, {"Tabs", "ScrollView"}, {"Tabs", "BackButton"}};
+
+    static std::string Resolve(const char* root, const std::string& rel) {
+        if (rel.rfind("../", 0) == 0) return "UIRootCanvas/StartPanel/Root/" + rel.substr(3);
+        return root + rel;
+    }
+    void SetScreen(int w, int h) {
+        eng::Services::Get().screenWidth = w;
+        eng::Services::Get().screenHeight = h;
+    }
+    // Rectangles of both halves' objects, the level select opened from the start half.
+    std::vector<ScreenRect> Layout(int w, int h, bool check) {
+        std::vector<ScreenRect> out;
+        auto pairs = [&](const char* root, const std::vector<std::pair<std::string, std::string>>& list) {
+            for (auto& [a, b] : list) {
+                ScreenRect ra = RectOf(Resolve(root, a)), rb = RectOf(Resolve(root, b));
+                out.push_back(ra);
+                out.push_back(rb);
+                if (!check) continue;
+                EXPECT_FALSE(ra.Overlaps(rb)) << w << "x" << h << ": " << a << " " << ra << " overlaps " << b << " " << rb;
+                for (auto* r : {&ra, &rb})
+                    EXPECT_TRUE(r->x0 >= -0.5f && r->y0 >= -0.5f && r->x1 <= w + 0.5f && r->y1 <= h + 0.5f)
+                        << w << "x" << h << ": " << *r << " is off the screen";
+            }
+        };
+        pairs(kStart, kStartPairs);
+        Click(std::string(kStart) + "LevelButton");
+        Frames(1);
+        pairs(kLevelRoot, kLevelPairs);
+        Click(std::string(kLevelRoot) + "BackButton");
+        Frames(1);
+        return out;
+    }
+};
+
+// A screen that changes size mid-run (a window resized or made full screen, a phone turned) lays the
+// panels out as a run started at that size does, and at every shape nothing overlaps.
+TEST_F(ScreenChangeTest, PanelsFollowTheScreenAsAFreshStartWould) {
+    const std::pair<int, int> sizes[] = {{2520, 1080}, {1280, 548}, {1440, 1080}, {1024, 768}, {1920, 1080}, {2400, 1080}};
+    std::vector<std::vector<ScreenRect>> fresh;
+    std::vector<float> freshCamera;
+    for (auto [w, h] : sizes) {
+        before = [this, w = w, h = h] { SetScreen(w, h); };
+        Boot();
+        fresh.push_back(Layout(w, h, true));
+        freshCamera.push_back(eng::Camera::main()->orthographicSize);
+        TearDown();
+    }
+    before = [this] { SetScreen(1920, 1080); };
+    Boot();
+    for (size_t i = 0; i < std::size(sizes); ++i) {
+        auto [w, h] = sizes[i];
+        SetScreen(w, h);
+        Frames(1);
+        std::vector<ScreenRect> now = Layout(w, h, false);
+        ASSERT_EQ(now.size(), fresh[i].size());
+        for (size_t k = 0; k < now.size(); ++k) {
+            EXPECT_NEAR(now[k].x0, fresh[i][k].x0, 0.5f) << w << "x" << h << " #" << k;
+            EXPECT_NEAR(now[k].y0, fresh[i][k].y0, 0.5f) << w << "x" << h << " #" << k;
+            EXPECT_NEAR(now[k].x1, fresh[i][k].x1, 0.5f) << w << "x" << h << " #" << k;
+            EXPECT_NEAR(now[k].y1, fresh[i][k].y1, 0.5f) << w << "x" << h << " #" << k;
+        }
+        EXPECT_FLOAT_EQ(eng::Camera::main()->orthographicSize, freshCamera[i]) << w << "x" << h;
+    }
 }
