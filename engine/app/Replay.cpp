@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Services.h"
 
 namespace eng {
 namespace {
@@ -119,6 +120,14 @@ bool Replay::Parse(std::string_view text, const std::string& file, const std::ve
             }
             e.name = std::string(w[2]);
             e.kind = a == "down" ? ReplayEvent::Kind::ControlDown : ReplayEvent::Kind::ControlUp;
+        } else if (a == "screen") {
+            int sw = 0, sh = 0;
+            if (w.size() != 4 || !ParseInt(w[2], sw) || !ParseInt(w[3], sh) || sw < 16 || sh < 16 || sw > 16384 || sh > 16384) {
+                fail("expected \"screen WIDTH HEIGHT\" in pixels, 16 to 16384");
+                continue;
+            }
+            e.pos = {float(sw), float(sh)};
+            e.kind = ReplayEvent::Kind::Screen;
         } else {
             fail("unknown action \"" + std::string(a) + "\"");
             continue;
@@ -161,6 +170,10 @@ void ReplayPlayer::Apply(double now, const ReplayHandlers& h) {
             case K::ControlUp:
                 if (!h.control || !h.control(e.name, e.kind == K::ControlDown))
                     Log::Error("replay line " + std::to_string(e.line) + ": control \"" + e.name + "\" is not on screen");
+                break;
+            case K::Screen:
+                Services::Get().screenWidth = int(e.pos.x);
+                Services::Get().screenHeight = int(e.pos.y);
                 break;
         }
     }

@@ -4,6 +4,7 @@
 //   2.0 touch down 0 300 900  2.1 touch move 0 320 900  2.2 touch up 0 320 900
 //   3.0 click UIRootCanvas/StartPanel/PlayBtn
 //   4.0 down jump             4.3 up jump
+//   5.0 screen 2520 1080      (the screen changes size, as a resized window or a turned phone does)
 #include <functional>
 #include <string>
 #include <string_view>
@@ -15,12 +16,12 @@
 namespace eng {
 
 struct ReplayEvent {
-    enum class Kind { KeyDown, KeyUp, TouchDown, TouchMove, TouchUp, Click, ControlDown, ControlUp };
+    enum class Kind { KeyDown, KeyUp, TouchDown, TouchMove, TouchUp, Click, ControlDown, ControlUp, Screen };
     double time = 0;
     Kind kind = Kind::KeyDown;
     Key key = Key::None;
     int finger = 0;
-    Vec2 pos;
+    Vec2 pos;  // touch position, or the new screen size
     std::string name;  // click path or control name
     int line = 0;
 };
