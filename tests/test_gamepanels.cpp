@@ -1,6 +1,8 @@
 // The start screen and the level select of the main scene, driven by clicks through the frame loop.
 #include "test_gamepanels_fixture.h"
 
+#include <cmath>
+
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
@@ -339,6 +341,53 @@ TEST_F(GamePanelsTest, ALanguageChangeRelabelsTheStartScreen) {
     EXPECT_EQ(TextAt(std::string(kStart) + "LevelButton/Label"), "开始游戏");
     EXPECT_EQ(TextAt(std::string(kLevelRoot) + "Tabs/NormalButtonGrid/EasyButton/Name"), "简单");
     EXPECT_EQ(TextAt(std::string(kLevelRoot) + "Tabs/ExButtonGrid/ExScaleButton/Name"), "缩放关");
+}
+
+// The wheel scrolls the level grid a row a notch under the mouse, and a bar beside the grid shows that
+// more levels lie below.
+TEST_F(GamePanelsTest, TheWheelScrollsTheLevelGridAndItsBarShowsWhatIsBelow) {
+    Boot();
+    Click(std::string(kStart) + "LevelButton");
+    Frames(1);
+    StartPanel* sp = gc->startPanel.get();
+    const std::string bar = std::string(kLevelRoot) + "ScrollView/ScrollBar";
+    EXPECT_TRUE(Active(bar)) << "26 levels do not fit: the bar shows";
+    auto* handle = W().FindByPath(bar + "/Handle")->GetComponent<eng::RectTransform>();
+    EXPECT_FLOAT_EQ(handle->anchorMax.y, 1);
+    EXPECT_GT(handle->anchorMin.y, 0.0f) << "only part of the grid is in view";
+    eng::Vec2 corners[4];
+    W().FindByPath(std::string(kLevelRoot) + "ScrollView")->GetComponent<eng::RectTransform>()->GetScreenCorners(corners);
+    eng::Vec2 overGrid = (corners[0] + corners[2]) * 0.5f;
+    const struct {
+        eng::Vec2 at;
+        float notches, y;
+    } turns[] = {{overGrid, -1, 180}, {overGrid, -2, 540}, {{100, 540}, -1, 540} /* over the tabs */, {overGrid, 1, 360}};
+    for (auto& t : turns) {
+        eng::Input::Pointer({eng::Input::kMouse, eng::PointerPhase::Move, t.at, 0});
+        eng::Input::Wheel(t.notches);
+        Frames(1);
+        EXPECT_FLOAT_EQ(sp->rectGridTsf->anchoredPosition().y, t.y) << t.notches;
+    }
+    EXPECT_LT(handle->anchorMax.y, 1) << "the handle has moved down with the grid";
+}
+
+// The type's name in the title is drawn in the type's colour on the sky; an outline keeps every type's
+// name readable: at least 3:1 between the letters and their outline.
+TEST_F(GamePanelsTest, TheTypeNameInTheTitleStandsOutFromItsOutline) {
+    auto luminance = [](eng::Color c) {
+        auto lin = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+        return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+    };
+    auto contrast = [&](eng::Color a, eng::Color b) {
+        float la = luminance(a), lb = luminance(b);
+        return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+    };
+    Boot();
+    auto* title = W().FindByPath("UIRootCanvas/StartPanel/Root/GameTitle")->GetComponent<eng::Text>();
+    ASSERT_GT(title->outlineWidth, 0);
+    for (LevelType t : {LevelType::Easy, LevelType::Normal, LevelType::Hard, LevelType::Hell, LevelType::EX, LevelType::EX_SCALE})
+        EXPECT_GE(contrast(gc->GetLevelTypeColor(t), title->outlineColor), 3.0f) << LevelTypeName(t);
+    EXPECT_GE(contrast(title->color, eng::Color{0x8F / 255.0f, 0xD3 / 255.0f, 0xF0 / 255.0f, 1}), 3.0f) << "the title's own letters on the sky";
 }
 
 // ---------------------------------------------------------------- screen changes

@@ -27,6 +27,9 @@
 #include "engine/render/Sprites.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/TileMap.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 using namespace eng;
 
@@ -467,6 +470,37 @@ TEST_F(RenderTest, TextMeshDrawsInTheWorld) {
     for (auto& p : f.px) yellow += p.r > 128 && p.g > 128 && p.b < 60;
     EXPECT_GT(yellow, 30);
     EXPECT_NEAR(t->worldSize().y, 0.6f, 0.25f);
+}
+
+// A UI label's outline rings its letters in the outline's colour, whatever colour rich text gives
+// the letters; without one nothing but the letters is drawn.
+TEST_F(RenderTest, ALabelsOutlineRingsItsLetters) {
+    for (float width : {0.0f, 3.0f}) {
+        World world;
+        Services::Get().screenWidth = 160;
+        Services::Get().screenHeight = 100;
+        MakeCamera();
+        GameObject* canvas = W().CreateObject("UIRootCanvas");
+        canvas->AddComponent<Canvas>();
+        canvas->AddComponent<CanvasScaler>()->uiScaleMode = ScaleMode::ConstantPixelSize;
+        GameObject* label = W().CreateObject("Label", canvas->transform());
+        label->AddComponent<RectTransform>()->sizeDelta = {160, 100};
+        auto* t = label->AddComponent<Text>();
+        t->text = "<color=#00FF00>HI</color>";
+        t->fontSize = 60;
+        t->alignment = TextAnchor::MiddleCenter;
+        t->outlineWidth = width;
+        t->outlineColor = {1, 0, 0, 1};
+        Frame f = Render(160, 100);
+        int green = 0, red = 0;
+        for (auto& p : f.px) {
+            green += p.g > 200 && p.r < 60;
+            red += p.r > 200 && p.g < 60;
+        }
+        EXPECT_GT(green, 30) << width;
+        if (width > 0) EXPECT_GT(red, 30) << "the outline shows";
+        else EXPECT_EQ(red, 0) << "no outline";
+    }
 }
 
 TEST_F(RenderTest, AnimatorFollowsParametersOfTheUnit) {

@@ -15,6 +15,7 @@ struct State {
     std::vector<Touch> touches;
     bool mouseHeld[3]{}, mouseDown[3]{}, mouseUp[3]{};
     Vec2 mouse;
+    float wheel = 0;
 };
 State& st() {
     static State s;
@@ -87,6 +88,10 @@ bool Input::GetMouseButtonDown(int b) { return b >= 0 && b < 3 && st().mouseDown
 bool Input::GetMouseButtonUp(int b) { return b >= 0 && b < 3 && st().mouseUp[b]; }
 Vec2 Input::mousePosition() { return st().mouse; }
 
+void Input::Wheel(float notches) { st().wheel += notches; }
+
+float Input::wheelDelta() { return st().wheel; }
+
 bool Input::primaryHeld() { return st().mouseHeld[0] || !st().touches.empty(); }
 
 Vec2 Input::primaryPosition() {
@@ -101,6 +106,7 @@ void Input::EndFrame() {
     s.up.fill(false);
     for (int b = 0; b < 3; ++b) s.mouseDown[b] = s.mouseUp[b] = false;
     s.events.clear();
+    s.wheel = 0;
     GameController::EndFrame();
 }
 

@@ -54,6 +54,9 @@ public:
     static bool GetMouseButtonDown(int b);
     static bool GetMouseButtonUp(int b);
     static Vec2 mousePosition();
+    // Mouse wheel notches turned this frame (positive: away from the player, "up"), at mousePosition().
+    static void Wheel(float notches);
+    static float wheelDelta();
     // The primary pointer: the mouse while a button is held, else the first finger still down.
     static bool primaryHeld();
     static Vec2 primaryPosition();

@@ -149,6 +149,10 @@ bool SdlWindow::PumpEvents() {
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;
                 Input::Pointer({Input::kMouse, PointerPhase::Move, {e.motion.x * pointScaleX_, e.motion.y * pointScaleY_}, 0});
                 break;
+            case SDL_MOUSEWHEEL:
+                if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+                Input::Wheel(float(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y));
+                break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 if (e.button.which == SDL_TOUCH_MOUSEID) break;
