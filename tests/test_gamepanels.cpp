@@ -390,6 +390,48 @@ TEST_F(GamePanelsTest, TheTypeNameInTheTitleStandsOutFromItsOutline) {
     EXPECT_GE(contrast(title->color, eng::Color{0x8F / 255.0f, 0xD3 / 255.0f, 0xF0 / 255.0f, 1}), 3.0f) << "the title's own letters on the sky";
 }
 
+// The start screen lives, modestly: the clouds drift, the unit breathes and the arrow over the door
+// bobs; each stays near its place, and none of them moves while the level select is open.
+TEST_F(GamePanelsTest, TheStartScreenLivesModestly) {
+    const struct {
+        const char* name;
+        float maxMove;   // canvas units from where it started
+        float maxScale;  // change of scale
+    } lives[] = {{"Cloud0", 130, 0}, {"Cloud1", 110, 0}, {"Cloud3", 110, 0}, {"Unit", 0, 0.06f}, {"Arrow", 35, 0}};
+    Boot();
+    struct Seen {
+        eng::Transform* t;
+        eng::Vec3 pos0, scale0;
+        float moved = 0, scaled = 0;
+    };
+    std::vector<Seen> seen;
+    for (auto& l : lives) {
+        eng::GameObject* go = W().FindByPath(std::string(kStart) + l.name);
+        ASSERT_NE(go, nullptr) << l.name;
+        seen.push_back({go->transform(), go->transform()->localPosition(), go->transform()->localScale()});
+    }
+    for (int f = 0; f < 30 * 12; ++f) {
+        Frames(1);
+        for (auto& s : seen) {
+            s.moved = std::max(s.moved, (s.t->localPosition() - s.pos0).Magnitude());
+            s.scaled = std::max(s.scaled, std::max(std::abs(s.t->localScale().x - s.scale0.x), std::abs(s.t->localScale().y - s.scale0.y)));
+        }
+    }
+    for (size_t i = 0; i < seen.size(); ++i) {
+        const auto& l = lives[i];
+        const auto& s = seen[i];
+        if (l.maxMove > 0) EXPECT_GT(s.moved, 10) << l.name << " moves";
+        if (l.maxScale > 0) EXPECT_GT(s.scaled, 0.01f) << l.name << " breathes";
+        EXPECT_LE(s.moved, l.maxMove + 0.01f) << l.name;
+        EXPECT_LE(s.scaled, l.maxScale + 1e-4f) << l.name;
+    }
+    // In the level select the start half is hidden and still.
+    Click(std::string(kStart) + "LevelButton");
+    eng::Vec3 arrow = seen.back().t->localPosition();
+    Frames(10);
+    EXPECT_EQ(seen.back().t->localPosition().y, arrow.y);
+}
+
 // ---------------------------------------------------------------- screen changes
 
 namespace {
@@ -421,7 +463,7 @@ protected:
     // every one of them must lie on the screen.
     static inline const std::vector<std::pair<std::string, std::string>> kStartPairs = {
         {"LevelButton", "ExLevelButton"}, {"ExLevelButton", "ButtonBar/AchievementButton"},
-        {"ExLevelButton", "ButtonBar/RateUsButton"}, {"ButtonBar/AnalysisButton", "Unit"}, {"LevelButton", "SettingButton"}};
+        {"ExLevelButton", "ButtonBar/RateUsButton"}, {"ButtonBar/RateUsButton", "Goal"}, {"LevelButton", "SettingButton"}};
     static inline const std::vector<std::pair<std::string, std::string>> kLevelPairs = {
         {"ScrollView", "../GameTitle"}, {"ScrollView", "BackButton"}, {"ScrollView", "../Decor/Ground"},
         {"Tabs/NormalButtonGrid/HellButton", "../Decor/Ground"}, {"Tabs", "ScrollView"}, {"Tabs", "BackButton"}};
