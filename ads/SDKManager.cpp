@@ -1,5 +1,7 @@
 #include "ads/SDKManager.h"
 
+#include "ads/SDKManagerV2.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Services.h"
@@ -91,10 +93,7 @@ void SDKManager::ShowInterAd() {
     if (GetNextInterType() == EADType::AU4399) interFullScreen = !interFullScreen;
 }
 
-void SDKManager::CallKBFcm() {
-    Main* m = Main::HasInstance() ? Main::Instance() : nullptr;
-    if (m && m->gameType != EGameType::Title16 && m->gameType != EGameType::Title17) m->CallKBFcm();
-}
+void SDKManager::CallKBFcm() { CallKBFcmOfOtherTitles(); }
 
 void SDKManager::SetParent(eng::GameObject* obj) {
     if (obj) obj->transform()->SetParent(transform(), true);

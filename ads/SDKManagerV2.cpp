@@ -135,10 +135,12 @@ void SDKManagerV2::ShowInterAd() {
         if (TopOnSDK* t = topOnSDK.get()) t->ShowInter();
 }
 
-void SDKManagerV2::CallKBFcm() {
+void CallKBFcmOfOtherTitles() {
     Main* main = TheMain();
     if (main && main->gameType != EGameType::Title16 && main->gameType != EGameType::Title17) main->CallKBFcm();
 }
+
+void SDKManagerV2::CallKBFcm() { CallKBFcmOfOtherTitles(); }
 
 UmengSDK* SDKManagerV2::Analytics() {
     SDKManagerV2* m = HasInstance() ? Instance() : nullptr;

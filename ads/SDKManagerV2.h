@@ -16,6 +16,9 @@ class TapAdn;
 class Game4399SDK;
 class UmengSDK;
 
+// The store's anti-addiction check of Main, for every title but 16 and 17 (both managers use it).
+void CallKBFcmOfOtherTitles();
+
 class SDKManagerV2 : public Singleton<SDKManagerV2> {
 public:
     bool useThanks = false;

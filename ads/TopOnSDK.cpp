@@ -20,26 +20,35 @@ void Record(const char* what) {
 }
 }  // namespace
 
-// ---------------------------------------------------------------- interstitial
+// ---------------------------------------------------------------- placements
 
-void TopOnInter::Awake() { AdNetwork::Current().Subscribe(AdFormat::Interstitial, this); }
-void TopOnInter::OnDestroy() { AdNetwork::Current().Unsubscribe(AdFormat::Interstitial, this); }
+void TopOnPlacement::Awake() { AdNetwork::Current().Subscribe(format_, this); }
+void TopOnPlacement::OnDestroy() { AdNetwork::Current().Unsubscribe(format_, this); }
 
-void TopOnInter::Init(const std::string& pId, const std::string& sId) {
+void TopOnPlacement::Init(const std::string& pId, const std::string& sId) {
     placementId = pId;
     scenarioId = sId;
 }
+
+bool TopOnPlacement::AskReady(const std::string& logPrefix) {
+    bool ready = AdNetwork::Current().IsReady(format_, placementId);
+    Log::Info(logPrefix + (ready ? "True" : "False"));
+    return ready;
+}
+
+void TopOnPlacement::LogLoadFailed(const AdEventInfo& info) {
+    Log::Info("Developer callback onAdLoadFail : : " + info.placement + "--erg.errorCode:" + std::to_string(info.errorCode) +
+              "--msg:" + info.message);
+}
+
+// ---------------------------------------------------------------- interstitial
 
 void TopOnInter::LoadInter() {
     // Extra setting of the request: "UseRewardedVideoAsInterstitial" = "0"; no network of this build reads it.
     AdNetwork::Current().Load(AdFormat::Interstitial, placementId);
 }
 
-bool TopOnInter::IsReady() {
-    bool ready = AdNetwork::Current().IsReady(AdFormat::Interstitial, placementId);
-    Log::Info("ad " + placementId + " isReady " + (ready ? "True" : "False"));
-    return ready;
-}
+bool TopOnInter::IsReady() { return AskReady("ad " + placementId + " isReady "); }
 
 void TopOnInter::ShowInter() { AdNetwork::Current().Show(AdFormat::Interstitial, placementId); }
 
@@ -47,10 +56,7 @@ void TopOnInter::OnAdEvent(AdEvent e, const AdEventInfo& info) {
     if (info.placement != placementId) return;
     switch (e) {
         case AdEvent::Loaded: Log::Info("Developer callback onAdLoad :" + info.placement); break;
-        case AdEvent::LoadFailed:
-            Log::Info("Developer callback onAdLoadFail : : " + info.placement + "--erg.errorCode:" +
-                      std::to_string(info.errorCode) + "--msg:" + info.message);
-            break;
+        case AdEvent::LoadFailed: LogLoadFailed(info); break;
         case AdEvent::Shown:
             Log::Info("Developer callback onShow :" + Describe(info));
             Record("interstitial");
@@ -63,24 +69,12 @@ void TopOnInter::OnAdEvent(AdEvent e, const AdEventInfo& info) {
 
 // ---------------------------------------------------------------- rewarded video
 
-void TopOnRewardVideo::Awake() { AdNetwork::Current().Subscribe(AdFormat::RewardedVideo, this); }
-void TopOnRewardVideo::OnDestroy() { AdNetwork::Current().Unsubscribe(AdFormat::RewardedVideo, this); }
-
-void TopOnRewardVideo::Init(const std::string& pId, const std::string& sId) {
-    placementId = pId;
-    scenarioId = sId;
-}
-
 void TopOnRewardVideo::LoadRewardVideo() {
     AdNetwork::Current().Load(AdFormat::RewardedVideo, placementId);
     Log::Info("LoadRewardVideo-----------------------");
 }
 
-bool TopOnRewardVideo::IsReady() {
-    bool ready = AdNetwork::Current().IsReady(AdFormat::RewardedVideo, placementId);
-    Log::Info(std::string("ShowRewardVideo isready : ") + (ready ? "True" : "False"));
-    return ready;
-}
+bool TopOnRewardVideo::IsReady() { return AskReady("ShowRewardVideo isready : "); }
 
 void TopOnRewardVideo::ShowRewardVideo(RewardVideoCallBack callBack) {
     rewardCallBack = std::move(callBack);
@@ -112,10 +106,7 @@ void TopOnRewardVideo::OnAdEvent(AdEvent e, const AdEventInfo& info) {
             if (cb) cb();
             break;
         }
-        case AdEvent::LoadFailed:
-            Log::Info("Developer callback onAdLoadFail : : " + info.placement + "--erg.errorCode:" +
-                      std::to_string(info.errorCode) + "--msg:" + info.message);
-            break;
+        case AdEvent::LoadFailed: LogLoadFailed(info); break;
         case AdEvent::Shown:
             Log::Info("Developer onAdVideoStartEvent------->" + Describe(info));
             Record("video");

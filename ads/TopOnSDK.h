@@ -10,32 +10,41 @@
 
 using RewardVideoCallBack = std::function<void()>;
 
-class TopOnInter : public AdListener {
+// One placement of the network: its id, the scenario, and its events for as long as it exists.
+class TopOnPlacement : public AdListener {
 public:
+    explicit TopOnPlacement(AdFormat f, std::string defaultId) : format_(f), placementId(std::move(defaultId)) {}
     void Awake() override;
     void OnDestroy() override;
     void Init(const std::string& pId, const std::string& sId);
+    const std::string& placement() const { return placementId; }
+
+protected:
+    // The network's answer, with the line the adapter logs for it.
+    bool AskReady(const std::string& logPrefix);
+    void LogLoadFailed(const AdEventInfo& info);
+    AdFormat format_;
+    std::string placementId;  // a built-in id until Init
+    std::string scenarioId = "Default";
+};
+
+class TopOnInter : public TopOnPlacement {
+public:
+    TopOnInter() : TopOnPlacement(AdFormat::Interstitial, "b5f1a2c3d4e5f6") {}
     // Asks for an interstitial with the extra setting "UseRewardedVideoAsInterstitial" = "0".
     void LoadInter();
     bool IsReady();
     // Shows without asking whether one is ready: with nothing loaded only the failure is logged.
     void ShowInter();
     void OnAdEvent(AdEvent e, const AdEventInfo& info) override;
-    const std::string& placement() const { return placementId; }
-
-private:
-    std::string placementId = "b5f1a2c3d4e5f6";
-    std::string scenarioId = "Default";
 };
 
-class TopOnRewardVideo : public AdListener {
+class TopOnRewardVideo : public TopOnPlacement {
 public:
+    TopOnRewardVideo() : TopOnPlacement(AdFormat::RewardedVideo, "b6a7b8c9d0e1f2") {}
     bool isGetReward = false;  // the network reported the reward for the current showing
     bool isPlaying = false;    // from a show until the next load or close
 
-    void Awake() override;
-    void OnDestroy() override;
-    void Init(const std::string& pId, const std::string& sId);
     void LoadRewardVideo();
     bool IsReady();
     // Keeps the callback of this showing and asks the network to show the video.
@@ -43,11 +52,8 @@ public:
     // The reward is granted once, when a video the network rewarded is closed; a video closed before
     // its reward, a late reward and a second close grant nothing.
     void OnAdEvent(AdEvent e, const AdEventInfo& info) override;
-    const std::string& placement() const { return placementId; }
 
 private:
-    std::string placementId = "b6a7b8c9d0e1f2";
-    std::string scenarioId = "Default";
     RewardVideoCallBack rewardCallBack;
 };
 
