@@ -19,6 +19,12 @@ T* Activate(const eng::Ref<T>& r) {
     if (t) t->gameObject()->SetActive(true);
     return t;
 }
+// A wrapper the manager may use: one that initialisation activated (before it, or offline, none is).
+template <class T>
+T* Live(const eng::Ref<T>& r) {
+    T* t = r.get();
+    return t && t->gameObject()->activeInHierarchy() ? t : nullptr;
+}
 Main* TheMain() {
     if (!eng::World::Exists()) return nullptr;
     return Main::HasInstance() ? Main::Instance() : eng::W().FindObjectOfType<Main>();
@@ -64,18 +70,18 @@ void SDKManagerV2::InitSdk() {
 
 void SDKManagerV2::LoadRewardVideo() {
     if (Admob) {
-        if (AdmobSDK* a = admobSDK.get()) a->LoadRewardVideo();
+        if (AdmobSDK* a = Live(admobSDK)) a->LoadRewardVideo();
     } else if (TopOn) {
-        if (TopOnSDK* t = topOnSDK.get()) t->LoadRewardVideo();
+        if (TopOnSDK* t = Live(topOnSDK)) t->LoadRewardVideo();
     } else if (tapAdn) {
-        if (TapAdn* t = tapAdnSDK.get()) t->LoadRewardVideo();
+        if (TapAdn* t = Live(tapAdnSDK)) t->LoadRewardVideo();
     }
 }
 
 bool SDKManagerV2::RewardVideoIsReady() {
     if (Admob) return false;
     if (TopOn)
-        if (TopOnSDK* t = topOnSDK.get(); t && t->rewardVideo.get()) return t->rewardVideo->IsReady();
+        if (TopOnSDK* t = Live(topOnSDK); t && t->rewardVideo.get()) return t->rewardVideo->IsReady();
     return false;
 }
 
@@ -111,11 +117,11 @@ void SDKManagerV2::ShowRewardVideo(RewardVideoCallBack callback, bool notUseThan
         ++curShowAdCount;
     };
     if (Admob) {
-        if (AdmobSDK* a = admobSDK.get()) a->ShowRewardVideo(std::move(wrapped));
+        if (AdmobSDK* a = Live(admobSDK)) a->ShowRewardVideo(std::move(wrapped));
     } else if (TopOn) {
-        if (TopOnSDK* t = topOnSDK.get()) t->ShowRewardVideo(std::move(wrapped));
+        if (TopOnSDK* t = Live(topOnSDK)) t->ShowRewardVideo(std::move(wrapped));
     } else if (tapAdn) {
-        if (TapAdn* t = tapAdnSDK.get()) t->ShowRewardVideoAd(std::move(wrapped));
+        if (TapAdn* t = Live(tapAdnSDK)) t->ShowRewardVideoAd(std::move(wrapped));
     }
 }
 
@@ -123,16 +129,16 @@ void SDKManagerV2::LoadInterAd() {
     Log::Info("load inter ad");
     if (Admob) return;
     if (TopOn) {
-        if (TopOnSDK* t = topOnSDK.get()) t->LoadInter();
+        if (TopOnSDK* t = Live(topOnSDK)) t->LoadInter();
     } else if (tapAdn) {
-        if (TapAdn* t = tapAdnSDK.get()) t->LoadInterstitialAd();
+        if (TapAdn* t = Live(tapAdnSDK)) t->LoadInterstitialAd();
     }
 }
 
 void SDKManagerV2::ShowInterAd() {
     if (Admob) return;
     if (TopOn)
-        if (TopOnSDK* t = topOnSDK.get()) t->ShowInter();
+        if (TopOnSDK* t = Live(topOnSDK)) t->ShowInter();
 }
 
 void CallKBFcmOfOtherTitles() {
@@ -144,7 +150,7 @@ void SDKManagerV2::CallKBFcm() { CallKBFcmOfOtherTitles(); }
 
 UmengSDK* SDKManagerV2::Analytics() {
     SDKManagerV2* m = HasInstance() ? Instance() : nullptr;
-    return m && m->Umeng ? m->umengSDK.get() : nullptr;
+    return m && m->Umeng ? Live(m->umengSDK) : nullptr;
 }
 
 void SDKManagerV2::SetParent(eng::GameObject* obj) {

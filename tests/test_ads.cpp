@@ -3,6 +3,7 @@
 // record, the scripted network's script and the older manager's queues.
 #include "test_gamepanels_fixture.h"
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -228,6 +229,21 @@ TEST_F(AdsTest, OnlyTheTopOnSwitchBringsAVideo) {
         EXPECT_EQ(s->RewardVideoIsReady(), false);
         TearDown();
     }
+}
+
+TEST_F(AdsTest, OfflineTheServicesNeverStartAndNothingShows) {
+    HandNetwork& net = Script("");
+    before = [] { eng::Services::Get().network = eng::NetworkReachability::NotReachable; };
+    Boot();
+    Play(IdOf("Level_Easy3Wall"));
+    Frames(3);
+    auto n = Ask();
+    Sdk()->ShowInterAd();
+    Frames(8);
+    EXPECT_TRUE(net.calls.empty());
+    EXPECT_EQ(*n, 0);
+    EXPECT_EQ(SDKManagerV2::Analytics(), nullptr);
+    EXPECT_EQ(Count("初始化 sdk manager v2"), 0);
 }
 
 TEST_F(AdsTest, ANotReadyVideoShowsTheTipInThePlayersLanguageAndLoadsOnce) {
@@ -526,4 +542,57 @@ TEST_F(AdsTest, TheOlderManagerTakesItsQueuesInTurnAndAsksForConsentOnlyWhereDue
     Click("UIRootCanvas/MessageBoxUI/Root/Buttons/OkBtn");
     EXPECT_EQ(eng::Prefs::GetInt(SDKManager::KEY_SHOW_PRIVACY, 0), 1);
     EXPECT_EQ(Count("sdk manager init finish"), 1);
+}
+
+// ---------------------------------------------------------------- through the tarvo binary
+
+namespace {
+// Nine lost runs of Level_Easy3Wall (its trap: spikes out of the third wall), 10 s apart, each restarted
+// from the result panel; the house card of each run in `closeCardAfter` is closed before the restart.
+std::string NineLosses(const std::vector<int>& closeCardAfter) {
+    std::string out;
+    for (int run = 1; run <= 9; ++run) {
+        double t = (run - 1) * 10.0;
+        const std::pair<double, const char*> steps[] = {{0.5, "key down Right"}, {1.4, "down jump"}, {1.8, "up jump"},
+                                                        {2.65, "down jump"},     {3.05, "up jump"},  {3.9, "down jump"},
+                                                        {4.3, "up jump"},        {7.0, "key up Right"}};
+        for (auto& [dt, action] : steps) out += std::to_string(t + dt) + " " + action + "\n";
+        if (std::find(closeCardAfter.begin(), closeCardAfter.end(), run) != closeCardAfter.end())
+            out += std::to_string(t + 9.0) + " click UIRootCanvas/HouseAdPanel/Root/Card/CloseBtn\n";
+        if (run < 9) out += std::to_string(t + 9.5) + " click UIRootCanvas/ResultPanel/Root/Buttons/ButtonRestartNormal\n";
+    }
+    return out;
+}
+}  // namespace
+
+TEST(AdsRun, NineLostRunsShowInterstitialsAfterResultsFourAndEightOrSevenOnHYKB) {
+    struct Case {
+        const char* channel;
+        std::vector<std::string> ads;  // extra options
+        std::vector<int> closeCard;
+        std::vector<int> shownAfter;
+    };
+    const Case cases[] = {{"GooglePlay", {"--ads", "none"}, {}, {4, 8}},
+                          {"HYKB", {"--ads", "none"}, {}, {7}},
+                          {"GooglePlay", {}, {4, 8}, {4, 8}}};  // house cards, closed before each restart
+    for (const Case& c : cases) {
+        testsupport::TempDir dir;
+        testsupport::WriteFile(dir.File("nine.replay"), NineLosses(c.closeCard));
+        std::vector<std::string> args = {"--headless", "--data-dir", dir.path(), "--channel", c.channel, "--level", "3",
+                                         "--replay", dir.File("nine.replay"), "--report", "-"};
+        args.insert(args.end(), c.ads.begin(), c.ads.end());
+        auto run = testsupport::RunTarvo(args);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        auto r = nlohmann::json::parse(run.out);
+        EXPECT_EQ(r["errors"], 0) << c.channel;
+        EXPECT_EQ(r["result"], "lost");
+        std::vector<int> shownAfter;
+        for (auto& a : r["ads"]["shown"]) {
+            EXPECT_EQ(a["kind"], "interstitial");
+            shownAfter.push_back(int(a["time"].get<double>() / 10) + 1);
+        }
+        EXPECT_EQ(shownAfter, c.shownAfter) << c.channel;
+        EXPECT_TRUE(r["ads"]["rewards"].empty());
+        EXPECT_EQ(std::find(r["panels"].begin(), r["panels"].end(), "HouseAdPanel"), r["panels"].end());
+    }
 }
