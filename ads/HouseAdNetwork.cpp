@@ -24,8 +24,14 @@ void HouseAdNetwork::Show(AdFormat format, const std::string& placement) {
     HouseAdPanel* card = eng::World::Exists() ? eng::W().FindObjectOfType<HouseAdPanel>() : nullptr;
     Main* main = eng::World::Exists() ? (Main::HasInstance() ? Main::Instance() : eng::W().FindObjectOfType<Main>()) : nullptr;
     const VeskGameData* game = main ? main->GetRandomVeskGameData() : nullptr;
-    if (!ready_[int(format)] || !card || !game) {
-        Queue(AdEvent::ShowFailed, format, placement, !ready_[int(format)] ? "nothing loaded" : "no card to show");
+    // One card at a time: a second ad (an interstitial due while a video is up) would take over the
+    // first one's callbacks and its reward would be lost.
+    const char* failure = !ready_[int(format)] ? "nothing loaded"
+                          : !card || !game     ? "no card to show"
+                          : card->IsShow()     ? "a card is already up"
+                                               : nullptr;
+    if (failure) {
+        Queue(AdEvent::ShowFailed, format, placement, failure);
         return;
     }
     ready_[int(format)] = false;

@@ -371,6 +371,23 @@ TEST_F(AdsTest, ClosingTheHouseCardEarlyGrantsNothing) {
     EXPECT_EQ(*m, 1);
 }
 
+TEST_F(AdsTest, AnInterstitialDueWhileAVideoCardIsUpLeavesTheVideoItsReward) {
+    Boot();
+    Play(IdOf("Level_Easy3Wall"));
+    Frames(3);
+    auto n = Ask();
+    Frames(10);
+    gc->adShowCountDown = 0;
+    End(false);  // the level goes on under the card and ends: the result wants an interstitial
+    auto* card = eng::W().FindObjectOfType<HouseAdPanel>();
+    EXPECT_TRUE(card->rewarded());
+    Frames(130);
+    Click(std::string(kCard) + "CloseBtn");
+    EXPECT_EQ(*n, 1);
+    ASSERT_EQ(Sdk()->shownAds.size(), 1u);
+    EXPECT_EQ(Sdk()->shownAds[0].kind, "video");
+}
+
 TEST_F(AdsTest, TheHouseInterstitialClosesAfterItsWaitAndTheResultStays) {
     Boot();
     Play(IdOf("Level_Easy3Wall"));
