@@ -19,6 +19,9 @@ Runs the game. Without --headless it opens a window.
   --log FILE            also append log lines to FILE
   --scene NAME          start with scene NAME instead of the main scene
   --level ID            start the game and open level ID as the level select would
+  --ads SCRIPT          ads come from a scripted network: comma-separated FORMAT:OUTCOME items, FORMAT
+                        video or inter, OUTCOME loaded, load-failed, not-ready (loads) or reward, close,
+                        show-failed, close-reward, reward-twice (shows); see README
   --frames N            stop after N frames
   --seconds S           stop after S seconds of game time
   --replay FILE         play timed input from FILE (see README)
@@ -70,6 +73,7 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         else if (a == "--dump-prefs") dumpPrefs = true;
         else if (a == "--validate-assets") validateAssets = true;
         else if (a == "--list-levels") listLevels = true;
+        else if (a == "--ads") { if (!value(ads)) return false; }
         else if (a == "--data-dir") { if (!value(dataDir)) return false; }
         else if (a == "--assets") { if (!value(assetsDir)) return false; }
         else if (a == "--channel") { if (!value(channel)) return false; }

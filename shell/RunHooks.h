@@ -19,6 +19,8 @@ struct RunHooks {
     std::function<bool(int id)> openLevel;
     // --list-levels: writes the level catalogue, one "ID CATEGORY ASSET_NAME" line per slot.
     std::function<void(std::string& out)> listLevels;
+    // --ads SCRIPT: the ad network plays SCRIPT; false with a message for a bad script.
+    std::function<bool(const std::string& script, std::string& error)> adScript;
     // --screenshot FILE: saves the last frame; false on failure.
     std::function<bool(const std::string& file)> screenshot;
     // Windowed mode: one call per frame before the world advances (events in), one after (draw).

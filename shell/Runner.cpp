@@ -109,6 +109,13 @@ int RunTarvo(int argc, char** argv) {
         std::cerr << "tarvo: --screenshot is not available in this build\n";
         return 2;
     }
+    if (!cl.ads.empty()) {
+        std::string adError;
+        if (!hooks.adScript || !hooks.adScript(cl.ads, adError)) {
+            std::cerr << "tarvo: --ads: " << (hooks.adScript ? adError : "not available in this build") << "\n";
+            return 2;
+        }
+    }
     std::vector<ReplayEvent> replayEvents;
     if (!cl.replay.empty()) {
         std::vector<std::string> errors;
