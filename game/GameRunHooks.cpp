@@ -1,4 +1,5 @@
 // What a run of tarvo reports about the game, and --level.
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "engine/reflect/Register.h"
@@ -7,6 +8,25 @@
 #include "game/GameLevel.h"
 #include "game/LevelCatalogue.h"
 #include "shell/RunHooks.h"
+
+namespace {
+// Report figures to a tenth of a millisecond or unit: enough to read, stable to compare.
+double Round4(double v) { return std::round(v * 10000.0) / 10000.0; }
+
+nlohmann::ordered_json EndJson(const GameCtrl& gc) {
+    if (!gc.runEnded()) return nullptr;
+    const RunEnd& e = gc.lastEnd();
+    nlohmann::ordered_json j;
+    j["result"] = e.won ? "won" : "lost";
+    j["cause"] = e.cause.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(e.cause);
+    j["component"] = e.component.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(e.component);
+    j["by"] = e.by.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(e.by);
+    j["skip"] = e.skip;
+    j["time"] = Round4(e.time);
+    j["unit"] = e.hasUnit ? nlohmann::ordered_json::array({Round4(e.unit.x), Round4(e.unit.y)}) : nlohmann::ordered_json();
+    return j;
+}
+}  // namespace
 
 TARVO_REGISTER(RegisterGameRunHooks) {
     RunHooks& h = RunHooks::Get();
@@ -17,6 +37,7 @@ TARVO_REGISTER(RegisterGameRunHooks) {
         r["state"] = EGameStateName(gc->gameState);
         r["level"] = gc->curLevelId;
         r["result"] = gc->runEnded() ? (gc->gameResult ? "won" : "lost") : "none";
+        r["end"] = EndJson(*gc);
     });
     h.listLevels = [](std::string& out) {
         for (const LevelCatalogueType& t : LevelCatalogueTable()) {

@@ -17,6 +17,7 @@ TEST(CommandLine, HeadlessRunReportsAndKeepsTheUserId) {
     EXPECT_EQ(report["result"], "none");
     EXPECT_EQ(report["errors"], 0);
     for (const char* key : {"state", "level", "panels"}) EXPECT_TRUE(report.contains(key)) << key;
+    EXPECT_TRUE(report["end"].is_null());  // no level was played
 
     auto dump = RunTarvo({"--data-dir", d.path(), "--dump-prefs"});
     ASSERT_EQ(dump.exitCode, 0);
@@ -75,4 +76,46 @@ TEST(CommandLine, GarbageStoreIsSetAsideAndTheGameStarts) {
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_TRUE(std::filesystem::exists(d.File("prefs.db.corrupt-1")));
     EXPECT_EQ(nlohmann::json::parse(r.out)["errors"], 1);  // reported once
+}
+
+namespace {
+std::string LevelReplay(const std::string& name) { return std::string(TARVO_SOURCE_ASSETS) + "/WLevel/" + name + ".replay"; }
+}  // namespace
+
+TEST(CommandLine, TheReportSaysWhatEndedTheRun) {
+    struct Case {
+        int level;
+        const char* replay;
+        const char* result;
+        const char* cause;
+        const char* component;
+        const char* by;
+    };
+    const Case cases[] = {
+        {3, "Level_Easy3Wall.trap", "lost", "Level_Easy3Wall/Pop", "TriggerCollision", "EventResult.FailJump"},
+        {24, "Level_EasyMonsterGang.trap", "lost", "Level_EasyMonsterGang/Gang1", "TriggerMonsterRig", "EventResult.FailJump"},
+        {25, "Level_EasyTriggerButtonMoreTime.trap", "lost", "Level_EasyTriggerButtonMoreTime/Chaser/Countdown", "MoreTime",
+         "EventResult.FailJump"},
+        {3, "Level_Easy3Wall.win", "won", "Goal", "TargetCtrl", "TargetCtrl.ShowDialog"},
+    };
+    testsupport::TempDir d;
+    for (const Case& c : cases) {
+        auto r = RunTarvo({"--headless", "--data-dir", d.File(c.replay), "--level", std::to_string(c.level), "--replay",
+                           LevelReplay(c.replay), "--seed", "1", "--report", "-"});
+        ASSERT_EQ(r.exitCode, 0) << c.replay << ": " << r.err;
+        auto report = nlohmann::json::parse(r.out);
+        EXPECT_EQ(report["result"], c.result) << c.replay;
+        const auto& end = report["end"];
+        ASSERT_TRUE(end.is_object()) << c.replay;
+        EXPECT_EQ(end["result"], c.result) << c.replay;
+        EXPECT_EQ(end["cause"], c.cause) << c.replay;
+        EXPECT_EQ(end["component"], c.component) << c.replay;
+        EXPECT_EQ(end["by"], c.by) << c.replay;
+        EXPECT_EQ(end["skip"], false);
+        double t = end["time"].get<double>();
+        EXPECT_GT(t, 0.5) << c.replay;
+        EXPECT_LT(t, report["time"].get<double>()) << c.replay;
+        ASSERT_TRUE(end["unit"].is_array()) << c.replay;
+        EXPECT_EQ(end["unit"].size(), 2u);
+    }
 }
