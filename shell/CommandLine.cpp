@@ -22,6 +22,8 @@ Runs the game. Without --headless it opens a window.
   --frames N            stop after N frames
   --seconds S           stop after S seconds of game time
   --replay FILE         play timed input from FILE (see README)
+  --record FILE         write every input of the run to FILE as a replay (keys, touches, the mouse as
+                        finger 0, clicks, on-screen controls), at the frame each was applied
   --monkey SEED         a seeded random player presses the controls, taps the stage and clicks buttons
   --report FILE         write a JSON report at exit (- for standard output)
   --trace FILE          write one line per frame about the player's unit
@@ -77,6 +79,7 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         else if (a == "--log") { if (!value(log)) return false; }
         else if (a == "--report") { if (!value(report)) return false; }
         else if (a == "--replay") { if (!value(replay)) return false; }
+        else if (a == "--record") { if (!value(record)) return false; }
         else if (a == "--scene") { if (!value(scene)) return false; }
         else if (a == "--screenshot") { if (!value(screenshot)) return false; }
         else if (a == "--trace") { if (!value(trace)) return false; }

@@ -118,6 +118,19 @@ int RunTarvo(int argc, char** argv) {
         }
     }
 
+    ReplayRecorder recorder;
+    if (!cl.record.empty()) {
+        std::string shown = "recorded: tarvo";
+        for (size_t i = 0; i < args.size(); ++i) {
+            if (args[i] == "--record") ++i;
+            else shown += " " + args[i];
+        }
+        if (!recorder.Open(cl.record, {shown})) {
+            std::cerr << "tarvo: cannot write the recording to " << cl.record << "\n";
+            return 2;
+        }
+    }
+
     if (!cl.log.empty()) Log::SetFile(cl.log);
     Resources::SetRoot(cl.assetsDir.empty() ? DefaultAssetsDir(argv[0]) : cl.assetsDir);
     std::string dataDir = cl.dataDir.empty() ? Services::DesktopDataDir() : cl.dataDir;
@@ -148,7 +161,9 @@ int RunTarvo(int argc, char** argv) {
         s.screenWidth = 1280;
         s.screenHeight = 720;
     }
-    s.random().Seed(cl.seed >= 0 ? uint64_t(cl.seed) : uint64_t(s.clock().UtcMillis()));
+    const uint64_t seed = cl.seed >= 0 ? uint64_t(cl.seed) : uint64_t(s.clock().UtcMillis());
+    s.random().Seed(seed);
+    if (cl.seed < 0) recorder.Comment("seed " + std::to_string(seed) + " from the clock: replay with --seed " + std::to_string(seed));
     Main::forceDebug = cl.debug;
     if (!cl.channel.empty()) Main::channelOverride = int(channel);
     signal(SIGCHLD, SIG_IGN);  // opened browsers are not waited for
@@ -175,8 +190,19 @@ int RunTarvo(int argc, char** argv) {
         }
         ReplayPlayer player(std::move(replayEvents));
         ReplayHandlers handlers;
-        handlers.click = [](const std::string& p) { return Button::ClickAtPath(p); };
-        handlers.control = hooks.control;
+        const bool recording = recorder.isOpen();
+        // A click or control that reached nothing is not recorded: it changed nothing.
+        handlers.click = [&](const std::string& p) {
+            bool done = Button::ClickAtPath(p);
+            if (recording && done) recorder.Click(p);
+            return done;
+        };
+        handlers.control = [&](const std::string& name, bool down) {
+            bool done = hooks.control && hooks.control(name, down);
+            if (recording && done) recorder.Control(name, down);
+            return done;
+        };
+        if (recording) Input::SetListener(&recorder);
         // Without an explicit end, a headless run stops 10 s of game time after its replay (or after 60 s).
         double endTime = cl.seconds >= 0 ? cl.seconds : (cl.frames < 0 && cl.headless ? player.lastTime() + (cl.replay.empty() ? 60.0 : 10.0) : -1);
         bool levelOpened = cl.level == 0;
@@ -186,10 +212,11 @@ int RunTarvo(int argc, char** argv) {
         for (;;) {
             if (cl.frames >= 0 && w.frameCount() >= uint64_t(cl.frames)) break;
             if (endTime >= 0 && w.time() + 1e-9 >= endTime) break;
-            if (!cl.headless && hooks.windowBeginFrame && !hooks.windowBeginFrame()) break;
             double frameTime = double(w.frameCount() + 1) / w.targetFrameRate();
+            if (recording) recorder.BeginFrame(frameTime, s.screenWidth, s.screenHeight);
+            if (!cl.headless && hooks.windowBeginFrame && !hooks.windowBeginFrame()) break;
             player.Apply(frameTime, handlers);
-            if (cl.monkey >= 0 && levelOpened) monkey.Step();
+            if (cl.monkey >= 0 && levelOpened) monkey.Step(handlers);
             w.Frame();
             if (!levelOpened && w.frameCount() >= 2) {
                 levelOpened = true;
@@ -218,6 +245,13 @@ int RunTarvo(int argc, char** argv) {
         if (!cl.screenshot.empty() && !hooks.screenshot(cl.screenshot)) {
             std::cerr << "tarvo: could not save the screenshot to " << cl.screenshot << "\n";
             exitCode = exitCode ? exitCode : 1;
+        }
+        if (recording) {
+            Input::SetListener(nullptr);
+            if (!recorder.Close()) {
+                std::cerr << "tarvo: the recording " << cl.record << " is incomplete (a write failed)\n";
+                exitCode = exitCode ? exitCode : 1;
+            }
         }
         w.Quit();
         if (!cl.report.empty()) WriteReport(cl, w);
