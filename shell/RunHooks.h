@@ -15,6 +15,8 @@ struct RunHooks {
     // On-screen controls reachable from replays ("left", "right", "jump").
     std::vector<std::string> controlNames;
     std::function<bool(const std::string& name, bool down)> control;
+    // The on-screen control at a screen point in pixels, "" for none (--record: a mouse press on it).
+    std::function<std::string(float x, float y)> controlAt;
     // --level ID: opens the level once the main scene has started; false when it cannot.
     std::function<bool(int id)> openLevel;
     // --list-levels: writes the level catalogue, one "ID CATEGORY ASSET_NAME" line per slot.

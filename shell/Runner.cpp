@@ -202,7 +202,10 @@ int RunTarvo(int argc, char** argv) {
             if (recording && done) recorder.Control(name, down);
             return done;
         };
-        if (recording) Input::SetListener(&recorder);
+        if (recording) {
+            if (hooks.controlAt) recorder.SetControlAt([&hooks](Vec2 p) { return hooks.controlAt(p.x, p.y); });
+            Input::SetListener(&recorder);
+        }
         // Without an explicit end, a headless run stops 10 s of game time after its replay (or after 60 s).
         double endTime = cl.seconds >= 0 ? cl.seconds : (cl.frames < 0 && cl.headless ? player.lastTime() + (cl.replay.empty() ? 60.0 : 10.0) : -1);
         bool levelOpened = cl.level == 0;

@@ -95,27 +95,42 @@ TEST(ReplayRecorder, EveryKindOfInputReadsBackOnTheFrameItWasRecordedAt) {
     }
 }
 
-TEST(ReplayRecorder, TheMouseLeftButtonIsFingerZeroAndHoveringIsNotRecorded) {
+TEST(ReplayRecorder, TheMouseIsFingerZeroOnTheStageAndTheControlItPressesOnTheButtons) {
     testsupport::TempDir d;
     ReplayRecorder rec;
     ASSERT_TRUE(rec.Open(d.File("m.replay"), {}));
+    rec.SetControlAt([](Vec2 p) { return p.x < 50 ? std::string("jump") : std::string(); });  // a button at the left edge
     rec.BeginFrame(kFrame, 640, 480);
-    rec.OnPointer({Input::kMouse, PointerPhase::Move, {5, 5}, 0});     // hovering
-    rec.OnPointer({Input::kMouse, PointerPhase::Down, {6, 6}, 1});     // right button
-    rec.OnPointer({Input::kMouse, PointerPhase::Up, {6, 6}, 1});
-    rec.OnPointer({Input::kMouse, PointerPhase::Down, {100, 200}, 0});
-    rec.OnPointer({Input::kMouse, PointerPhase::Move, {110, 205}, 0});
-    rec.OnPointer({Input::kMouse, PointerPhase::Up, {120, 210}, 0});
-    rec.OnPointer({Input::kMouse, PointerPhase::Move, {130, 215}, 0});  // hovering again
+    auto mouse = [&](PointerPhase ph, float x, int button = 0) { rec.OnPointer({Input::kMouse, ph, {x, 200}, button}); };
+    mouse(PointerPhase::Move, 100);  // hovering
+    mouse(PointerPhase::Down, 100, 1);  // the right button
+    mouse(PointerPhase::Up, 100, 1);
+    mouse(PointerPhase::Down, 100);
+    mouse(PointerPhase::Move, 110);
+    mouse(PointerPhase::Up, 120);
+    mouse(PointerPhase::Move, 130);  // hovering again
+    mouse(PointerPhase::Down, 10);   // on the button: held until released ...
+    mouse(PointerPhase::Move, 20);
+    mouse(PointerPhase::Up, 20);
+    mouse(PointerPhase::Down, 10);   // ... or until the mouse leaves it
+    mouse(PointerPhase::Move, 60);
+    mouse(PointerPhase::Move, 70);
+    mouse(PointerPhase::Up, 70);
     ASSERT_TRUE(rec.Close());
     auto events = ParseOk(testsupport::ReadFile(d.File("m.replay")));
-    ASSERT_EQ(events.size(), 3u);
-    const ReplayEvent::Kind kinds[] = {ReplayEvent::Kind::TouchDown, ReplayEvent::Kind::TouchMove, ReplayEvent::Kind::TouchUp};
-    const float xs[] = {100, 110, 120};
-    for (size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(events[i].kind, kinds[i]);
-        EXPECT_EQ(events[i].finger, 0);
-        EXPECT_EQ(events[i].pos.x, xs[i]);
+    using K = ReplayEvent::Kind;
+    const std::vector<std::pair<K, float>> want = {{K::TouchDown, 100}, {K::TouchMove, 110}, {K::TouchUp, 120}, {K::ControlDown, 0},
+                                                   {K::ControlUp, 0},   {K::ControlDown, 0}, {K::ControlUp, 0}};
+    ASSERT_EQ(events.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(events[i].kind, want[i].first);
+        if (want[i].first == K::ControlDown || want[i].first == K::ControlUp) {
+            EXPECT_EQ(events[i].name, "jump");
+        } else {
+            EXPECT_EQ(events[i].finger, 0);
+            EXPECT_EQ(events[i].pos.x, want[i].second);
+        }
     }
 }
 

@@ -176,6 +176,7 @@ bool ReplayRecorder::Open(const std::string& path, const std::vector<std::string
     if (!file_) return false;
     failed_ = false;
     mouseDown_ = false;
+    mouseControl_.clear();
     time_ = 0;
     screenW_ = screenH_ = 0;
     for (auto& h : header) Comment(h);
@@ -235,9 +236,25 @@ void ReplayRecorder::OnPointer(const PointerEvent& p) {
     if (p.id == Input::kMouse) {
         // The left button is a finger; hovering and the other buttons are not recorded.
         if (p.button != 0 && p.phase != PointerPhase::Move) return;
-        if (p.phase == PointerPhase::Down) mouseDown_ = true;
-        else if (!mouseDown_) return;
-        else if (p.phase == PointerPhase::Up) mouseDown_ = false;
+        if (!mouseControl_.empty()) {
+            if (p.phase == PointerPhase::Up || controlAt_(p.position) != mouseControl_) {
+                Control(mouseControl_, false);
+                mouseControl_.clear();
+            }
+            return;
+        }
+        if (p.phase == PointerPhase::Down) {
+            if (controlAt_) mouseControl_ = controlAt_(p.position);
+            if (!mouseControl_.empty()) {
+                Control(mouseControl_, true);
+                return;
+            }
+            mouseDown_ = true;
+        } else if (!mouseDown_) {
+            return;
+        } else if (p.phase == PointerPhase::Up) {
+            mouseDown_ = false;
+        }
         e.finger = 0;
     }
     if (e.finger < 0 || e.finger > 9) return;

@@ -61,6 +61,9 @@ public:
     bool isOpen() const { return file_ != nullptr; }
     // Before the input of a frame: its game time, and the screen size (a change is noted as a comment).
     void BeginFrame(double frameTime, int screenW, int screenH);
+    // Names the on-screen control at a screen point ("" for none): a mouse press on one is recorded
+    // as that control (held until the button is released or the mouse leaves it), not as a touch.
+    void SetControlAt(std::function<std::string(Vec2 screen)> f) { controlAt_ = std::move(f); }
     // Clicks and on-screen controls, which do not pass through Input.
     void Click(const std::string& path);
     void Control(const std::string& name, bool down);
@@ -76,6 +79,8 @@ private:
     double time_ = 0;
     int screenW_ = 0, screenH_ = 0;
     bool mouseDown_ = false;
+    std::string mouseControl_;  // the control the mouse holds
+    std::function<std::string(Vec2)> controlAt_;
 };
 
 // Feeds parsed events into the input state as game time passes.
