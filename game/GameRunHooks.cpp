@@ -2,6 +2,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Log.h"
 #include "engine/reflect/Register.h"
 #include "engine/ui/Button.h"
 #include "game/GameCtrl.h"
@@ -47,11 +48,28 @@ TARVO_REGISTER(RegisterGameRunHooks) {
         }
     };
     // As the level select opens a level: the checkpoint is cleared first.
-    h.openLevel = [](int id) {
+    h.openLevel = [](int id, std::string& why) {
         GameCtrl* gc = GameCtrl::HasInstance() ? GameCtrl::Instance() : nullptr;
-        if (!gc || !gc->GetLevelData(id)) return false;
+        if (!gc) {
+            why = "the scene has no game controller";
+            return false;
+        }
+        const LevelData* data = gc->GetLevelData(id);
+        if (!data) {
+            why = "the catalogue has no level " + std::to_string(id) + " (tarvo --list-levels lists them)";
+            return false;
+        }
+        if (data->assetName == "Level_Template") {
+            why = "level " + std::to_string(id) + " is the placeholder \"Level_Template\": no level is made for it yet";
+            return false;
+        }
+        const int before = eng::Log::errorCount();
         gc->ClearLevelFlag();
         gc->LoadLevel(id, [gc] { gc->ShowPlayPanel(); });
-        return gc->curGameLevel.get() != nullptr;
+        if (gc->curGameLevel.get()) return true;
+        // The loader's own words: the first problem it logged.
+        const std::vector<std::string>& lines = eng::Log::errorLines();
+        why = size_t(before) < lines.size() ? lines[size_t(before)] : "WLevel/" + data->assetName + ".json did not load";
+        return false;
     };
 }

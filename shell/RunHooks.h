@@ -17,8 +17,9 @@ struct RunHooks {
     std::function<bool(const std::string& name, bool down)> control;
     // The on-screen control at a screen point in pixels, "" for none (--record: a mouse press on it).
     std::function<std::string(float x, float y)> controlAt;
-    // --level ID: opens the level once the main scene has started; false when it cannot.
-    std::function<bool(int id)> openLevel;
+    // --level ID: opens the level once the main scene has started; false with the reason in `why`
+    // when it cannot.
+    std::function<bool(int id, std::string& why)> openLevel;
     // --list-levels: writes the level catalogue, one "ID CATEGORY ASSET_NAME" line per slot.
     std::function<void(std::string& out)> listLevels;
     // --screenshot FILE: saves the last frame; false on failure.

@@ -58,6 +58,7 @@ void WriteReport(const CommandLine& cl, World& w) {
     r["panels"] = UIManager::ShownPanels();
     for (auto& f : RunHooks::Get().report) f(r);
     r["errors"] = Log::errorCount();
+    r["errorLines"] = Log::errorLines();
     std::string text = r.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     if (cl.report == "-") {
         std::fwrite(text.data(), 1, text.size(), stdout);
@@ -165,6 +166,7 @@ int RunTarvo(int argc, char** argv) {
     s.random().Seed(seed);
     if (cl.seed < 0) recorder.Comment("seed " + std::to_string(seed) + " from the clock: replay with --seed " + std::to_string(seed));
     Main::forceDebug = cl.debug;
+    Log::SetEnabled(cl.debug);  // until the scene's Main says otherwise
     if (!cl.channel.empty()) Main::channelOverride = int(channel);
     signal(SIGCHLD, SIG_IGN);  // opened browsers are not waited for
 
@@ -223,7 +225,13 @@ int RunTarvo(int argc, char** argv) {
             w.Frame();
             if (!levelOpened && w.frameCount() >= 2) {
                 levelOpened = true;
-                if (!hooks.openLevel(cl.level)) exitCode = 1;
+                std::string why;
+                if (!hooks.openLevel(cl.level, why)) {
+                    // Said whatever --debug says: the run has nothing to play.
+                    std::cerr << "tarvo: --level " << cl.level << ": " << why << "\n";
+                    exitCode = 1;
+                    break;
+                }
             }
             if (trace.is_open()) {
                 char buf[64];

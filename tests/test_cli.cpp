@@ -75,7 +75,10 @@ TEST(CommandLine, GarbageStoreIsSetAsideAndTheGameStarts) {
     auto r = RunTarvo({"--headless", "--data-dir", d.path(), "--frames", "5", "--report", "-"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_TRUE(std::filesystem::exists(d.File("prefs.db.corrupt-1")));
-    EXPECT_EQ(nlohmann::json::parse(r.out)["errors"], 1);  // reported once
+    auto report = nlohmann::json::parse(r.out);
+    EXPECT_EQ(report["errors"], 1);  // reported once
+    ASSERT_EQ(report["errorLines"].size(), 1u);
+    EXPECT_NE(report["errorLines"][0].get<std::string>().find("prefs.db"), std::string::npos) << report["errorLines"];
 }
 
 namespace {
@@ -117,5 +120,38 @@ TEST(CommandLine, TheReportSaysWhatEndedTheRun) {
         EXPECT_LT(t, report["time"].get<double>()) << c.replay;
         ASSERT_TRUE(end["unit"].is_array()) << c.replay;
         EXPECT_EQ(end["unit"].size(), 2u);
+    }
+}
+
+TEST(CommandLine, ALevelThatCannotStartSaysWhyInOneLineAndExitsWithOne) {
+    testsupport::TempDir d;
+    const std::string assets = d.File("assets");
+    std::filesystem::copy(TARVO_SOURCE_ASSETS, assets, std::filesystem::copy_options::recursive);
+    testsupport::WriteFile(assets + "/WLevel/Level_Easy3Wall.json",
+                           R"({"kind":"level","root":{"name":"Level_Easy3Wall","components":[{"type":"GameLevel","boundaryLeft":"left"}]}})");
+    std::filesystem::remove(assets + "/WLevel/Level_EasyDownBrick.json");
+    const std::string badField =
+        "WLevel/Level_Easy3Wall.json: object 'Level_Easy3Wall': component GameLevel: field 'boundaryLeft': expected a number, got a string";
+    struct Case {
+        int level;
+        std::string why;
+    };
+    const Case cases[] = {
+        {999, "the catalogue has no level 999 (tarvo --list-levels lists them)"},
+        {371, "level 371 is the placeholder \"Level_Template\": no level is made for it yet"},
+        {3, badField},
+        {4, "WLevel/Level_EasyDownBrick.json: no such asset"},
+    };
+    for (const Case& c : cases) {
+        auto r = RunTarvo({"--headless", "--assets", assets, "--data-dir", d.File("data"), "--level", std::to_string(c.level), "--report",
+                           d.File("report.json")});
+        EXPECT_EQ(r.exitCode, 1) << c.level;
+        EXPECT_EQ(r.err, "tarvo: --level " + std::to_string(c.level) + ": " + c.why + "\n");
+        auto report = nlohmann::json::parse(testsupport::ReadFile(d.File("report.json")));
+        EXPECT_LE(report["frames"].get<int>(), 3) << "the run stops at once";
+        EXPECT_EQ(report["errors"].get<size_t>(), report["errorLines"].size()) << c.level;
+        if (c.level == 3) {
+            EXPECT_EQ(report["errorLines"], nlohmann::json::array({badField}));
+        }
     }
 }
