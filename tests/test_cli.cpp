@@ -65,6 +65,10 @@ TEST(CommandLine, ValidateAssetsFindsATypoAndPassesTheRealAssets) {
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_NE(bad.out.find("Scenes/Main.json: object 'Main': component Mian: unknown component type \"Mian\""), std::string::npos) << bad.out;
     EXPECT_NE(bad.out.find("WLevel/Level_X.json: object 'Level_X': component Main: field 'isDbug'"), std::string::npos) << bad.out;
+    // The designer is told the nearest name and what the component takes.
+    EXPECT_NE(bad.out.find("unknown component type \"Mian\"; did you mean \"Main\"?"), std::string::npos) << bad.out;
+    EXPECT_NE(bad.out.find("Main has no field \"isDbug\" (did you mean \"isDebug\"?); Main has: isDebug, showVersion,"), std::string::npos)
+        << bad.out;
     auto run = RunTarvo({"--headless", "--assets", d.path(), "--data-dir", d.File("data"), "--frames", "2"});
     EXPECT_EQ(run.exitCode, 1);  // a bad scene is refused, never a crash
 }
