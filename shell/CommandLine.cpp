@@ -28,6 +28,8 @@ Runs the game. Without --headless it opens a window.
   --report FILE         write a JSON report at exit (- for standard output)
   --trace FILE          write one line per frame about the player's unit
   --screenshot FILE     save the last frame as PNG
+  --grid                draw the world grid over the frame: a line every unit, labelled "x,y" every
+                        5 units (in the window also F4); with --screenshot, positions read off the picture
   --dump-prefs          print the whole store as one JSON object and exit
   --validate-assets     load every scene, prefab and level, print each problem; exit 1 if any
   --list-levels         print the level catalogue: one "ID CATEGORY ASSET_NAME" line per slot
@@ -72,6 +74,7 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         else if (a == "--dump-prefs") dumpPrefs = true;
         else if (a == "--validate-assets") validateAssets = true;
         else if (a == "--list-levels") listLevels = true;
+        else if (a == "--grid") grid = true;
         else if (a == "--data-dir") { if (!value(dataDir)) return false; }
         else if (a == "--assets") { if (!value(assetsDir)) return false; }
         else if (a == "--channel") { if (!value(channel)) return false; }

@@ -11,6 +11,7 @@ struct CommandLine {
     bool dumpPrefs = false;
     bool validateAssets = false;
     bool listLevels = false;
+    bool grid = false;
     std::string dataDir, assetsDir, channel, language, log, report, replay, record, scene = "Main", screenshot, trace;
     long long seed = -1;
     long long monkey = -1;

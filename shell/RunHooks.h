@@ -22,6 +22,8 @@ struct RunHooks {
     std::function<bool(int id, std::string& why)> openLevel;
     // --list-levels: writes the level catalogue, one "ID CATEGORY ASSET_NAME" line per slot.
     std::function<void(std::string& out)> listLevels;
+    // --grid: the world grid over every drawn frame.
+    std::function<void(bool on)> showGrid;
     // --screenshot FILE: saves the last frame; false on failure.
     std::function<bool(const std::string& file)> screenshot;
     // Windowed mode: one call per frame before the world advances (events in), one after (draw).

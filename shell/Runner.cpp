@@ -106,6 +106,10 @@ int RunTarvo(int argc, char** argv) {
         std::cerr << "tarvo: --level is not available in this build\n";
         return 2;
     }
+    if (cl.grid && !hooks.showGrid) {
+        std::cerr << "tarvo: --grid is not available in this build\n";
+        return 2;
+    }
     if (!cl.screenshot.empty() && !hooks.screenshot) {
         std::cerr << "tarvo: --screenshot is not available in this build\n";
         return 2;
@@ -169,6 +173,7 @@ int RunTarvo(int argc, char** argv) {
     Log::SetEnabled(cl.debug);  // until the scene's Main says otherwise
     if (!cl.channel.empty()) Main::channelOverride = int(channel);
     signal(SIGCHLD, SIG_IGN);  // opened browsers are not waited for
+    if (cl.grid) hooks.showGrid(true);
 
     int exitCode = 0;
     {

@@ -159,3 +159,20 @@ TEST(CommandLine, ALevelThatCannotStartSaysWhyInOneLineAndExitsWithOne) {
         }
     }
 }
+
+TEST(CommandLine, GridDrawsOverTheScreenshotAndTheHelpListsTheDesignersOptions) {
+    testsupport::TempDir d;
+    for (const char* grid : {"", "--grid"}) {
+        std::vector<std::string> args = {"--headless", "--data-dir", d.File("data"), "--frames", "3", "--screen", "320x180", "--screenshot",
+                                         d.File(std::string(grid) + "shot.png")};
+        if (*grid) args.push_back(grid);
+        auto r = RunTarvo(args);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+    }
+    std::string plain = testsupport::ReadFile(d.File("shot.png")), gridded = testsupport::ReadFile(d.File("--gridshot.png"));
+    EXPECT_GT(plain.size(), 100u);
+    EXPECT_GT(gridded.size(), 100u);
+    EXPECT_NE(plain, gridded);
+    auto help = RunTarvo({"--help"});
+    for (const char* option : {"--grid", "--record FILE", "--level ID"}) EXPECT_NE(help.out.find(option), std::string::npos) << option;
+}
