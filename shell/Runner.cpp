@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -124,6 +125,13 @@ int RunTarvo(int argc, char** argv) {
     }
 
     ReplayRecorder recorder;
+    if (!cl.record.empty() && !cl.replay.empty()) {
+        std::error_code ec1, ec2;
+        if (std::filesystem::weakly_canonical(cl.record, ec1) == std::filesystem::weakly_canonical(cl.replay, ec2) && !ec1 && !ec2) {
+            std::cerr << "tarvo: --record would overwrite the --replay file " << cl.replay << "\n";
+            return 2;
+        }
+    }
     if (!cl.record.empty()) {
         std::string shown = "recorded: tarvo";
         for (size_t i = 0; i < args.size(); ++i) {

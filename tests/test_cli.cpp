@@ -46,7 +46,13 @@ TEST(CommandLine, BadCommandLinesAndReplaysExitWithTwo) {
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.err.find("bad.replay:2: unknown action \"jump\""), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("bad.replay:3: unknown key \"NoSuchKey\""), std::string::npos) << r.err;
-    for (auto args : std::vector<std::vector<std::string>>{{"--frobnicate"}, {"--frames"}, {"--frames", "-3"},
+    // Recording over the replay being played would lose it.
+    testsupport::WriteFile(d.File("good.replay"), "0.5 key down Right\n");
+    auto over = RunTarvo({"--headless", "--data-dir", d.path(), "--replay", d.File("good.replay"), "--record", d.path() + "/./good.replay"});
+    EXPECT_EQ(over.exitCode, 2);
+    EXPECT_EQ(testsupport::ReadFile(d.File("good.replay")), "0.5 key down Right\n");
+    EXPECT_EQ(RunTarvo({"--headless", "--data-dir", d.path(), "--frames", "2", "--record", d.File("no/such/dir/r.replay")}).exitCode, 2);
+    for (auto args : std::vector<std::vector<std::string>>{{"--frobnicate"}, {"--frames"}, {"--frames", "-3"}, {"--record"},
                                                            {"--channel", "Steam"}, {"--screen", "big"}, {"--language", "Klingon"}})
         EXPECT_EQ(RunTarvo(args).exitCode, 2) << args[0];
     auto help = RunTarvo({"--help"});
