@@ -71,6 +71,21 @@ void WriteReport(const CommandLine& cl, World& w) {
     }
 }
 
+// Touches of a recording hold for the screen size it was made at.
+void WarnOfAnotherScreen(const std::string& replay, const std::vector<ReplayEvent>& events, int w, int h) {
+    bool touches = false;
+    for (const ReplayEvent& e : events) touches = touches || e.kind == ReplayEvent::Kind::TouchDown;
+    if (!touches) return;
+    std::ifstream f(replay, std::ios::binary);
+    std::string head(4096, '\0');
+    f.read(head.data(), std::streamsize(head.size()));
+    head.resize(size_t(f.gcount()));
+    int rw = 0, rh = 0;
+    if (Replay::RecordedScreen(head, rw, rh) && (rw != w || rh != h))
+        std::cerr << "tarvo: " << replay << " was recorded at " << rw << "x" << rh << " and holds touches; this screen is " << w << "x" << h
+                  << " (--screen " << rw << "x" << rh << " plays it as recorded)\n";
+}
+
 }  // namespace
 
 int RunTarvo(int argc, char** argv) {
@@ -176,6 +191,7 @@ int RunTarvo(int argc, char** argv) {
     }
     const uint64_t seed = cl.seed >= 0 ? uint64_t(cl.seed) : uint64_t(s.clock().UtcMillis());
     s.random().Seed(seed);
+    WarnOfAnotherScreen(cl.replay, replayEvents, s.screenWidth, s.screenHeight);
     if (cl.seed < 0) recorder.Comment("seed " + std::to_string(seed) + " from the clock: replay with --seed " + std::to_string(seed));
     Main::forceDebug = cl.debug;
     Log::SetEnabled(cl.debug);  // until the scene's Main says otherwise

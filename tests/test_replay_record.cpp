@@ -176,3 +176,26 @@ TEST(ReplayRecorder, ARecordedRunPlaysBackToTheSameRunFrameForFrame) {
         std::filesystem::remove_all(d.File("b"));
     }
 }
+
+TEST(ReplayRecorder, ARecordingWithTouchesPlayedOnAnotherScreenSizeIsPointedOut) {
+    int w = 0, h = 0;
+    EXPECT_TRUE(Replay::RecordedScreen("# recorded: tarvo\n# screen 1280x720\n0.5 key down A\n", w, h));
+    EXPECT_EQ(w, 1280);
+    EXPECT_EQ(h, 720);
+    EXPECT_FALSE(Replay::RecordedScreen("0.5 key down A  # screen 10x10\n", w, h));  // a note after an event is no header
+    EXPECT_FALSE(Replay::RecordedScreen("# screen big\n", w, h));
+    testsupport::TempDir d;
+    testsupport::WriteFile(d.File("touch.replay"), "# screen 1280x720\n0.5 touch down 0 640 300\n0.6 touch up 0 640 300\n");
+    testsupport::WriteFile(d.File("keys.replay"), "# screen 1280x720\n0.5 key down Right\n");
+    struct Case {
+        const char* replay;
+        const char* screen;
+        bool warned;
+    } cases[] = {{"touch.replay", "1920x1080", true}, {"touch.replay", "1280x720", false}, {"keys.replay", "1920x1080", false}};
+    for (const Case& c : cases) {
+        auto r = testsupport::RunTarvo({"--headless", "--data-dir", d.File("data"), "--screen", c.screen, "--replay", d.File(c.replay), "--frames", "20"});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.err.find("was recorded at 1280x720 and holds touches; this screen is") != std::string::npos, c.warned)
+            << c.replay << " " << c.screen << ": " << r.err;
+    }
+}

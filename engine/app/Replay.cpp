@@ -143,6 +143,12 @@ bool Replay::Load(const std::string& path, const std::vector<std::string>& contr
     return Parse(ss.str(), path, controls, out, errors);
 }
 
+bool Replay::RecordedScreen(std::string_view text, int& w, int& h) {
+    size_t at = text.find("# screen ");
+    if (at == std::string_view::npos || (at > 0 && text[at - 1] != '\n')) return false;
+    return std::sscanf(std::string(text.substr(at + 9, 24)).c_str(), "%dx%d", &w, &h) == 2 && w > 0 && h > 0;
+}
+
 std::string Replay::Format(const ReplayEvent& e) {
     // Cut to 4 decimals: a time rounded up could land one frame late.
     char t[32];

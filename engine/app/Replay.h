@@ -41,6 +41,8 @@ public:
                       std::vector<ReplayEvent>& out, std::vector<std::string>& errors);
     static bool Load(const std::string& path, const std::vector<std::string>& controls, std::vector<ReplayEvent>& out,
                      std::vector<std::string>& errors);
+    // The screen size a recording names in its first "# screen WxH" comment; false when it names none.
+    static bool RecordedScreen(std::string_view text, int& w, int& h);
     // One event as a script line (no newline) that Parse reads back to the same event on the same frame:
     // the time is cut (never rounded up) to 4 decimals.
     static std::string Format(const ReplayEvent& e);
