@@ -35,7 +35,7 @@ Runs the game. Without --headless it opens a window.
   --list-levels         print the level catalogue: one "ID CATEGORY ASSET_NAME" line per slot
   --help                this text
 
-Exit codes: 0 normal end, 1 bad asset or failed validation, 2 bad command line.
+Exit codes: 0 normal end, 1 bad asset, failed validation or a --level that cannot start, 2 bad command line.
 )";
 }
 

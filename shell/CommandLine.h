@@ -26,5 +26,5 @@ struct CommandLine {
 };
 
 // Runs tarvo as the command line says; returns the process exit code
-// (0 normal end, 1 bad asset or failed validation, 2 bad command line).
+// (0 normal end, 1 bad asset, failed validation or a level that cannot start, 2 bad command line).
 int RunTarvo(int argc, char** argv);
