@@ -207,8 +207,11 @@ int RunTarvo(int argc, char** argv) {
             std::cerr << "tarvo: cannot open a window (no display?); use --headless\n";
             return 1;
         }
+        const size_t errorsBefore = size_t(Log::errorCount());
         if (!SceneLoader::LoadScene(cl.scene)) {
-            std::cerr << "tarvo: the scene \"" << cl.scene << "\" could not be loaded\n";
+            const std::vector<std::string>& lines = Log::errorLines();
+            std::cerr << "tarvo: the scene \"" << cl.scene << "\" could not be loaded"
+                      << (errorsBefore < lines.size() ? ": " + lines[errorsBefore] : std::string()) << "\n";
             Prefs::Close();
             return 1;
         }

@@ -77,6 +77,8 @@ TEST(CommandLine, ValidateAssetsFindsATypoAndPassesTheRealAssets) {
         << bad.out;
     auto run = RunTarvo({"--headless", "--assets", d.path(), "--data-dir", d.File("data"), "--frames", "2"});
     EXPECT_EQ(run.exitCode, 1);  // a bad scene is refused, never a crash
+    EXPECT_EQ(run.err, "tarvo: the scene \"Main\" could not be loaded: Scenes/Main.json: object 'Main': component Mian: unknown component "
+                       "type \"Mian\"; did you mean \"Main\"?\n");
 }
 
 TEST(CommandLine, GarbageStoreIsSetAsideAndTheGameStarts) {
