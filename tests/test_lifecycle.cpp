@@ -195,6 +195,8 @@ TEST_F(LifecycleTest, TheEndOfARunNamesTheTriggerThatCausedIt) {
         {"name":"Floor","pos":[5,-0.5],"components":[{"type":"BoxCollider2D","size":[40,1]}]},
         {"name":"Outer","components":[{"type":"TriggerCounter","needCount":1,"m_voidEvent":["Inner:TriggerCounter.AddCount1"]}]},
         {"name":"Inner","components":[{"type":"TriggerCounter","needCount":1,"m_voidEvent":["Result:EventResult.Jump"]}]},
+        {"name":"Delayed","components":[{"type":"TriggerCounter","needCount":1,"m_voidEvent":["Queue:EventQueue.TriggerEventQueue"]}]},
+        {"name":"Queue","components":[{"type":"EventQueue","delay":0.5,"eventQueue":[["Result:EventResult.Lose"]]}]},
         {"name":"Result","components":[{"type":"EventResult"}]}]}})");
     Load(2);
     ASSERT_NE(gc->curGameLevel.get(), nullptr);
@@ -224,4 +226,15 @@ TEST_F(LifecycleTest, TheEndOfARunNamesTheTriggerThatCausedIt) {
     EXPECT_EQ(lost.cause, "Level_EasyGuide2/Result");
     EXPECT_EQ(lost.component, "EventResult");
     EXPECT_EQ(lost.by, "EventResult.FailJump");
+
+    // A sequence's steps run after the trigger that started it has returned; it stays the cause.
+    Frames(40);
+    Load(2);
+    Frames(3);
+    gc->curGameLevel->transform()->Find("Delayed")->gameObject()->GetComponent<TriggerCounter>()->AddCount1();
+    EXPECT_FALSE(gc->runEnded());
+    Frames(20);
+    ASSERT_TRUE(gc->runEnded());
+    EXPECT_EQ(gc->lastEnd().cause, "Level_EasyGuide2/Delayed");
+    EXPECT_EQ(gc->lastEnd().by, "EventResult.FailJump");
 }
