@@ -129,4 +129,12 @@ TARVO_REGISTER(RegisterControlButtons) {
     RunHooks& h = RunHooks::Get();
     h.controlNames = {"left", "right", "jump"};
     h.control = PressControl;
+    h.controlAt = [](float x, float y) -> std::string {
+        for (eng::GameObject* g = eng::UIEventSystem::Get().RaycastUI({x, y}); g;
+             g = g->transform()->parent() ? g->transform()->parent()->gameObject() : nullptr) {
+            if (auto* b = g->GetComponent<ButtonPress>(); b && !b->controlName.empty()) return b->controlName;
+            if (auto* b = g->GetComponent<ButtonDown>(); b && !b->controlName.empty()) return b->controlName;
+        }
+        return {};
+    };
 }

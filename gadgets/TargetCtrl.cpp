@@ -42,6 +42,7 @@ void TargetCtrl::TriggerResult() {
     if (SoundManager* sm = SoundManager::Instance()) sm->PlayAudio("Success" + std::to_string(n), false, 1);
     if (UnitMovement* u = gc->curUnit.get(); u && u->CanControl()) u->SetAimSpeed(0);
     gc->gameState = EGameState::GameOver;
+    endCause_ = EndCauseScope::Current();
     ShowDialog();
     if (tipArrowRoot) tipArrowRoot->SetActive(false);
 }
@@ -59,7 +60,8 @@ void TargetCtrl::ShowDialog() {
         Invoke("ShowDialog", 0.5, [this] { ShowDialog(); });
         return;
     }
-    if (GameCtrl* gc = GameCtrl::Instance()) gc->GameOver(true, false);
+    EndCauseScope cause(endCause_);  // the dialog runs on after whatever brought the unit here
+    if (GameCtrl* gc = GameCtrl::Instance()) gc->GameOver(true, false, {this, "ShowDialog"});
 }
 
 void TargetCtrl::ResetTarget() {

@@ -139,11 +139,12 @@ void GameCtrl::ResetCurLevel() {
     LoadLevel(curLevelId, [this] { ShowPlayPanel(); });
 }
 
-void GameCtrl::GameOver(bool result, bool isSkip) {
+void GameCtrl::GameOver(bool result, bool isSkip, EndBy by) {
     // The end of a run happens once: a second call (a skip after a loss, a hazard after the goal, ...)
     // would turn one run into two results.
     if (runEnded_) return;
     runEnded_ = true;
+    lastEnd_ = RunEnd::Capture(result, isSkip, by, curUnit.get());
     gameState = EGameState::GameOver;
     gameResult = result;
     double now = eng::Time::time();

@@ -568,3 +568,49 @@ TEST_F(RenderTest, AnimatorFollowsParametersOfTheUnit) {
 }
 
 }  // namespace
+
+TEST_F(RenderTest, TheGridMarksEveryUnitAndLabelsEveryFifth) {
+    Camera* cam = MakeCamera(10);  // 200 px for 20 units: 10 px a unit, the origin in the middle
+    cam->backgroundColor = Color::White();
+    cam->transform()->SetPosition({0, 0, -10});
+    // The darkest pixel of a column band, and whether it is red (the axes).
+    auto darkest = [](const Frame& f, int x, int y) {
+        Pixel best{255, 255, 255, 255};
+        for (int dx = -1; dx <= 1; ++dx)
+            if (Pixel p = f.at(x + dx, y); p.g < best.g) best = p;
+        return best;
+    };
+    Renderer::SetGrid(false);
+    Frame off = Render(200, 200);
+    EXPECT_TRUE(Near(darkest(off, 110, 35), 255, 255, 255));
+    Renderer::SetGrid(true);
+    Frame on = Render(200, 200);
+    Renderer::SetGrid(false);
+    struct Case {
+        const char* what;
+        int x;
+        int minG, maxG;  // green of the darkest pixel near the column (white 255)
+    } cases[] = {
+        {"between lines", 105, 250, 255},
+        {"a unit line (x 1)", 110, 170, 235},
+        {"a fifth line (x 5)", 150, 90, 160},
+        {"a fifth line (x -5)", 50, 90, 160},
+    };
+    for (const Case& c : cases) {
+        Pixel p = darkest(on, c.x, 35);  // world y 6.5: between two horizontal lines
+        EXPECT_GE(p.g, c.minG) << c.what;
+        EXPECT_LE(p.g, c.maxG) << c.what;
+    }
+    Pixel axis = darkest(on, 100, 35);
+    EXPECT_GT(axis.r, 180);  // the y axis is red
+    EXPECT_LT(axis.g, 80);
+    // "5,5" sits on a dark plate just right of and below where x 5 and y 5 cross (screen 150, 50).
+    int dark = 0;
+    for (int y = 56; y < 66; ++y)
+        for (int x = 156; x < 170; ++x) dark += on.at(x, y).g < 120;
+    EXPECT_GT(dark, 40);
+    int darkOff = 0;
+    for (int y = 56; y < 66; ++y)
+        for (int x = 156; x < 170; ++x) darkOff += off.at(x, y).g < 120;
+    EXPECT_EQ(darkOff, 0);
+}

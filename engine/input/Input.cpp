@@ -21,6 +21,7 @@ State& st() {
     static State s;
     return s;
 }
+InputListener* gListener = nullptr;
 const char* kNames[kKeys] = {"None", "Left", "Right", "Up", "Down", "Space", "Escape", "Return", "Backspace", "Tab", "AC Back",
                              "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R",
                              "S", "T", "U", "V", "W", "X", "Y", "Z", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
@@ -47,7 +48,10 @@ bool Input::GetKey(Key k) { return st().held[size_t(k)]; }
 bool Input::GetKeyDown(Key k) { return st().down[size_t(k)]; }
 bool Input::GetKeyUp(Key k) { return st().up[size_t(k)]; }
 
+void Input::SetListener(InputListener* l) { gListener = l; }
+
 void Input::SetKey(Key k, bool isDown) {
+    if (gListener) gListener->OnKey(k, isDown);
     State& s = st();
     size_t i = size_t(k);
     if (i == 0 || i >= kKeys || s.held[i] == isDown) return;
@@ -56,6 +60,7 @@ void Input::SetKey(Key k, bool isDown) {
 }
 
 void Input::Pointer(const PointerEvent& e) {
+    if (gListener) gListener->OnPointer(e);
     State& s = st();
     s.events.push_back(e);
     if (e.id == kMouse) {

@@ -32,6 +32,14 @@ struct Touch {
     Vec2 startPosition;
 };
 
+// Sees every key and pointer event as it is fed in, before the state changes (the replay recorder).
+class InputListener {
+public:
+    virtual ~InputListener() = default;
+    virtual void OnKey(Key k, bool down) = 0;
+    virtual void OnPointer(const PointerEvent& e) = 0;
+};
+
 class Input {
 public:
     static constexpr int kMouse = -1;
@@ -67,6 +75,9 @@ public:
     static bool GetButton(std::string_view name);
     static bool GetButtonDown(std::string_view name);
     static bool GetButtonUp(std::string_view name);
+
+    // At most one listener; nullptr removes it. Reset() leaves it in place.
+    static void SetListener(InputListener* l);
 
     // Clears this frame's down/up edges and events; called after each frame.
     static void EndFrame();

@@ -139,6 +139,7 @@ bool SdlWindow::PumpEvents() {
                 if (down && !e.key.repeat) {
                     if (sym == SDLK_F11 || (sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))) ToggleFullscreen();
                     if (sym == SDLK_F3 && !fullscreen_) Renderer::SetDebugOverlay(!Renderer::debugOverlay());
+                    if (sym == SDLK_F4) Renderer::SetGrid(!Renderer::grid());
                 }
                 if (e.key.repeat) break;
                 Key k;
