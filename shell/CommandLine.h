@@ -14,6 +14,8 @@ struct CommandLine {
     std::string dataDir, assetsDir, channel, language, log, report, replay, scene = "Main", screenshot, trace;
     long long seed = -1;
     long long monkey = -1;
+    long long jitter = -1;
+    static constexpr double kJitterSeconds = 0.1;  // how far --jitter moves a press
     int screenW = 0, screenH = 0;
     long long frames = -1;
     double seconds = -1;

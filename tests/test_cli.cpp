@@ -41,12 +41,14 @@ TEST(CommandLine, OfflineBoxButtonEndsTheProgramWithZero) {
 TEST(CommandLine, BadCommandLinesAndReplaysExitWithTwo) {
     testsupport::TempDir d;
     testsupport::WriteFile(d.File("bad.replay"), "0.5 key down Right\n1.0 jump high\n2 key down NoSuchKey\n");
+    testsupport::WriteFile(d.File("good.replay"), "0.5 key down Right\n");
     auto r = RunTarvo({"--headless", "--data-dir", d.path(), "--replay", d.File("bad.replay")});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.err.find("bad.replay:2: unknown action \"jump\""), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("bad.replay:3: unknown key \"NoSuchKey\""), std::string::npos) << r.err;
     for (auto args : std::vector<std::vector<std::string>>{{"--frobnicate"}, {"--frames"}, {"--frames", "-3"},
-                                                           {"--channel", "Steam"}, {"--screen", "big"}, {"--language", "Klingon"}})
+                                                           {"--channel", "Steam"}, {"--screen", "big"}, {"--language", "Klingon"},
+                                                           {"--jitter", "3"}, {"--jitter", "-1", "--replay", d.File("good.replay")}})
         EXPECT_EQ(RunTarvo(args).exitCode, 2) << args[0];
     auto help = RunTarvo({"--help"});
     EXPECT_EQ(help.exitCode, 0);

@@ -4,6 +4,7 @@
 //   2.0 touch down 0 300 900  2.1 touch move 0 320 900  2.2 touch up 0 320 900
 //   3.0 click UIRootCanvas/StartPanel/PlayBtn
 //   4.0 down jump             4.3 up jump
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -40,6 +41,13 @@ public:
                       std::vector<ReplayEvent>& out, std::vector<std::string>& errors);
     static bool Load(const std::string& path, const std::vector<std::string>& controls, std::vector<ReplayEvent>& out,
                      std::vector<std::string>& errors);
+    // Plays the script as a player whose timing is off by up to `spread` seconds would: each press (a
+    // key's, a control's or a finger's down with its up, and a finger's moves between) starts and ends
+    // by its own random amount within +-spread, its moves stretched along; a press keeps at least
+    // kShortestPress (or its own length when shorter), and a lone event is moved on its own. Times stay
+    // >= 0 and in order; the same seed gives the same script.
+    static void Jitter(std::vector<ReplayEvent>& events, uint64_t seed, double spread);
+    static constexpr double kShortestPress = 0.05;
 };
 
 // Feeds parsed events into the input state as game time passes.
