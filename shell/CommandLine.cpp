@@ -27,6 +27,8 @@ Runs the game. Without --headless it opens a window.
   --replay FILE         play timed input from FILE (see README)
   --record FILE         write every input of the run to FILE as a replay (keys, touches, the mouse as
                         finger 0, clicks, on-screen controls), at the frame each was applied
+  --jitter SEED         with --replay: move each press of the replay by a seeded random amount
+                        within 0.1 s, as a player's timing would be off
   --monkey SEED         a seeded random player presses the controls, taps the stage and clicks buttons
   --report FILE         write a JSON report at exit (- for standard output)
   --trace FILE          write one line per frame about the player's unit
@@ -93,6 +95,9 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         else if (a == "--seed") {
             if (!value(v)) return false;
             if (!ToInt(v, seed) || seed < 0) { error = "--seed needs a whole number >= 0"; return false; }
+        } else if (a == "--jitter") {
+            if (!value(v)) return false;
+            if (!ToInt(v, jitter) || jitter < 0) { error = "--jitter needs a whole number >= 0"; return false; }
         } else if (a == "--monkey") {
             if (!value(v)) return false;
             if (!ToInt(v, monkey) || monkey < 0) { error = "--monkey needs a whole number >= 0"; return false; }
@@ -120,6 +125,10 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             error = "unknown option \"" + a + "\"";
             return false;
         }
+    }
+    if (jitter >= 0 && replay.empty()) {
+        error = "--jitter needs --replay";
+        return false;
     }
     return true;
 }

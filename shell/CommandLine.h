@@ -15,6 +15,8 @@ struct CommandLine {
     std::string ads, dataDir, assetsDir, channel, language, log, report, replay, record, scene = "Main", screenshot, trace;
     long long seed = -1;
     long long monkey = -1;
+    long long jitter = -1;
+    static constexpr double kJitterSeconds = 0.1;  // how far --jitter moves a press
     int screenW = 0, screenH = 0;
     long long frames = -1;
     double seconds = -1;

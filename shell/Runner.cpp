@@ -144,6 +144,7 @@ int RunTarvo(int argc, char** argv) {
             for (auto& e : errors) std::cerr << "tarvo: " << e << "\n";
             return 2;
         }
+        if (cl.jitter >= 0) Replay::Jitter(replayEvents, uint64_t(cl.jitter), CommandLine::kJitterSeconds);
     }
 
     ReplayRecorder recorder;

@@ -64,6 +64,7 @@ TEST(CommandLine, OfflineBoxButtonEndsTheProgramWithZero) {
 TEST(CommandLine, BadCommandLinesAndReplaysExitWithTwo) {
     testsupport::TempDir d;
     testsupport::WriteFile(d.File("bad.replay"), "0.5 key down Right\n1.0 jump high\n2 key down NoSuchKey\n");
+    testsupport::WriteFile(d.File("good.replay"), "0.5 key down Right\n");
     auto r = RunTarvo({"--headless", "--data-dir", d.path(), "--replay", d.File("bad.replay")});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.err.find("bad.replay:2: unknown action \"jump\""), std::string::npos) << r.err;
@@ -75,7 +76,8 @@ TEST(CommandLine, BadCommandLinesAndReplaysExitWithTwo) {
     EXPECT_EQ(testsupport::ReadFile(d.File("good.replay")), "0.5 key down Right\n");
     EXPECT_EQ(RunTarvo({"--headless", "--data-dir", d.path(), "--frames", "2", "--record", d.File("no/such/dir/r.replay")}).exitCode, 2);
     for (auto args : std::vector<std::vector<std::string>>{{"--frobnicate"}, {"--frames"}, {"--frames", "-3"}, {"--record"},
-                                                           {"--channel", "Steam"}, {"--screen", "big"}, {"--language", "Klingon"}})
+                                                           {"--channel", "Steam"}, {"--screen", "big"}, {"--language", "Klingon"},
+                                                           {"--jitter", "3"}, {"--jitter", "-1", "--replay", d.File("good.replay")}})
         EXPECT_EQ(RunTarvo(args).exitCode, 2) << args[0];
     auto help = RunTarvo({"--help"});
     EXPECT_EQ(help.exitCode, 0);

@@ -77,6 +77,7 @@ TEST(ReplayRecorder, EveryKindOfInputReadsBackOnTheFrameItWasRecordedAt) {
         {frames[2], K::TouchUp, Key::None, 3, {12, 22}, ""},
         {frames[3], K::ControlUp, Key::None, 0, {}, "jump"},
         {frames[3], K::Click, Key::None, 0, {}, "UIRootCanvas/Some Panel/OkBtn"},
+        {frames[4], K::Screen, Key::None, 0, {1024, 768}, ""},
         {frames[4], K::KeyUp, Key::Right, 0, {}, ""},
         {frames[5], K::KeyUp, Key::AC_Back, 0, {}, ""},
     };
@@ -85,8 +86,10 @@ TEST(ReplayRecorder, EveryKindOfInputReadsBackOnTheFrameItWasRecordedAt) {
         SCOPED_TRACE(i);
         EXPECT_EQ(FrameOf(events[i].time), want[i].frame);
         EXPECT_EQ(events[i].kind, want[i].kind);
-        if (want[i].key != Key::None) EXPECT_EQ(events[i].key, want[i].key);
-        if (events[i].kind == K::TouchDown || events[i].kind == K::TouchMove || events[i].kind == K::TouchUp) {
+        if (want[i].key != Key::None) {
+            EXPECT_EQ(events[i].key, want[i].key);
+        }
+        if (events[i].kind == K::TouchDown || events[i].kind == K::TouchMove || events[i].kind == K::TouchUp || events[i].kind == K::Screen) {
             EXPECT_EQ(events[i].finger, want[i].finger);
             EXPECT_EQ(events[i].pos.x, want[i].pos.x);
             EXPECT_EQ(events[i].pos.y, want[i].pos.y);
@@ -145,7 +148,7 @@ TEST(ReplayRecorder, ARecordedRunPlaysBackToTheSameRunFrameForFrame) {
     testsupport::WriteFile(d.File("hand.replay"),
                            "0.51 key down Right\n1.0 touch down 0 1284 486\n1.02 touch down 4 300 900\n1.15 touch up 0 1284 486\n"
                            "1.2 touch move 4 310 905\n1.3 touch up 4 310 905\n1.41 down jump\n1.79 up jump\n2.65 key up Right\n"
-                           "3.0 key down Left\n3.5 key up Left\n");
+                           "2.81 screen 1280 720\n3.0 key down Left\n3.2 touch down 1 640 400\n3.3 touch up 1 640 400\n3.5 key up Left\n");
     const std::string assets = std::string(TARVO_SOURCE_ASSETS) + "/WLevel/";
     const std::vector<Case> cases = {
         {"hand-written touches and keys", {"--replay", d.File("hand.replay")}, 22},
@@ -161,6 +164,10 @@ TEST(ReplayRecorder, ARecordedRunPlaysBackToTheSameRunFrameForFrame) {
         first.insert(first.end(), c.input.begin(), c.input.end());
         auto r1 = testsupport::RunTarvo(first);
         ASSERT_EQ(r1.exitCode, 0) << r1.err;
+        // A resize during the run is recorded as an input of its own.
+        if (c.input[1] == d.File("hand.replay")) {
+            EXPECT_NE(testsupport::ReadFile(rec).find(" screen 1280 720\n"), std::string::npos);
+        }
         std::vector<std::string> second = {"--headless", "--data-dir", d.File("b"), "--level", std::to_string(c.level), "--seed", "1",
                                            "--replay", rec, "--trace", trace2, "--report", "-"};
         if (c.input[0] == "--monkey") second.insert(second.end(), {"--seconds", "30"});

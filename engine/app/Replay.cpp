@@ -1,8 +1,11 @@
 #include "engine/app/Replay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <sstream>
+#include <tuple>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Services.h"
@@ -181,6 +184,7 @@ std::string Replay::Format(const ReplayEvent& e) {
         case K::Click: return s + " click " + e.name;
         case K::ControlDown: return s + " down " + e.name;
         case K::ControlUp: return s + " up " + e.name;
+        case K::Screen: return s + " screen " + std::to_string(int(e.pos.x)) + " " + std::to_string(int(e.pos.y));
     }
     return s;
 }
@@ -207,6 +211,14 @@ void ReplayRecorder::BeginFrame(double frameTime, int screenW, int screenH) {
     if (!file_ || (screenW == screenW_ && screenH == screenH_)) return;
     // Touches hold for the screen size they were made at.
     failed_ |= std::fprintf(file_, "# screen %dx%d\n", screenW, screenH) < 0;
+    // A resize during the run is an input of its own: the replay changes the size at the same frame.
+    if (screenW_ > 0) {
+        ReplayEvent e;
+        e.time = frameTime;
+        e.kind = ReplayEvent::Kind::Screen;
+        e.pos = {float(screenW), float(screenH)};
+        failed_ |= std::fprintf(file_, "%s\n", Replay::Format(e).c_str()) < 0;
+    }
     std::fflush(file_);
     screenW_ = screenW;
     screenH_ = screenH;
@@ -312,4 +324,54 @@ void ReplayPlayer::Apply(double now, const ReplayHandlers& h) {
     }
 }
 
+
+void Replay::Jitter(std::vector<ReplayEvent>& events, uint64_t seed, double spread) {
+    using K = ReplayEvent::Kind;
+    Random rnd(seed);
+    auto shift = [&] { return double(rnd.Range(-1.0f, 1.0f)) * spread; };
+    struct Open {
+        size_t down;
+        double shift;
+        std::vector<size_t> moves;
+    };
+    std::map<std::tuple<int, int, std::string>, Open> open;  // kind of press, key or finger, control name
+    std::vector<double> times(events.size());
+    for (size_t i = 0; i < events.size(); ++i) {
+        const ReplayEvent& e = events[i];
+        std::tuple<int, int, std::string> id;
+        bool down = false, up = false, move = false;
+        switch (e.kind) {
+            case K::KeyDown: down = true; [[fallthrough]];
+            case K::KeyUp: id = {0, int(e.key), {}}; up = !down; break;
+            case K::ControlDown: down = true; [[fallthrough]];
+            case K::ControlUp: id = {1, 0, e.name}; up = !down; break;
+            case K::TouchDown: down = true; id = {2, e.finger, {}}; break;
+            case K::TouchMove: move = true; id = {2, e.finger, {}}; break;
+            case K::TouchUp: up = true; id = {2, e.finger, {}}; break;
+            case K::Click:
+            case K::Screen: break;
+        }
+        auto it = open.find(id);
+        if (move && it != open.end()) {
+            it->second.moves.push_back(i);
+            continue;
+        }
+        const double s = shift();
+        times[i] = e.time + s;
+        if (down) {
+            open[id] = {i, s, {}};
+        } else if (up && it != open.end()) {
+            const Open& o = it->second;
+            const double t0 = events[o.down].time, t1 = e.time, start = times[o.down];
+            times[i] = std::max(times[i], start + std::min(t1 - t0, kShortestPress));
+            for (size_t m : o.moves) times[m] = t1 > t0 ? start + (events[m].time - t0) * (times[i] - start) / (t1 - t0) : start;
+            open.erase(it);
+        }
+    }
+    // A press never let go moves as a whole.
+    for (auto& [id, o] : open)
+        for (size_t m : o.moves) times[m] = events[m].time + o.shift;
+    for (size_t i = 0; i < events.size(); ++i) events[i].time = std::max(0.0, times[i]);
+    std::stable_sort(events.begin(), events.end(), [](const ReplayEvent& a, const ReplayEvent& b) { return a.time < b.time; });
+}
 }  // namespace eng

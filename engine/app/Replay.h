@@ -5,6 +5,7 @@
 //   3.0 click UIRootCanvas/StartPanel/PlayBtn
 //   4.0 down jump             4.3 up jump
 //   5.0 screen 2520 1080      (the screen changes size, as a resized window or a turned phone does)
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -44,6 +45,13 @@ public:
                      std::vector<std::string>& errors);
     // The screen size a recording names in its first "# screen WxH" comment; false when it names none.
     static bool RecordedScreen(std::string_view text, int& w, int& h);
+    // Plays the script as a player whose timing is off by up to `spread` seconds would: each press (a
+    // key's, a control's or a finger's down with its up, and a finger's moves between) starts and ends
+    // by its own random amount within +-spread, its moves stretched along; a press keeps at least
+    // kShortestPress (or its own length when shorter), and a lone event is moved on its own. Times stay
+    // >= 0 and in order; the same seed gives the same script.
+    static void Jitter(std::vector<ReplayEvent>& events, uint64_t seed, double spread);
+    static constexpr double kShortestPress = 0.05;
     // One event as a script line (no newline) that Parse reads back to the same event on the same frame:
     // the time is cut (never rounded up) to 4 decimals.
     static std::string Format(const ReplayEvent& e);
