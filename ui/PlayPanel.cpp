@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/GameCtrl.h"
 #include "game/GameLevel.h"
+#include "ui/PanelNavigator.h"
 #include "ui/GamePanelUtil.h"
 #include "ui/PausePanel.h"
 
@@ -87,6 +88,8 @@ void PlayPanel::OnPauseButton() {
     gamepanels::PlayClick();
     if (PausePanel* p = GameCtrl::Instance()->pausePanel.get()) p->Show();
 }
+
+bool PlayPanel::OnBack() { return PanelNavigator::PauseGame(); }
 
 void PlayPanel::OnTipButton() {
     if (LevelEnded()) return;

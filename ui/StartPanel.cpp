@@ -150,6 +150,13 @@ void StartPanel::OnExLevelButton() {
             ui->ShowFlyTip(gamepanels::Loc("ui_ex_unlock_hint", "通过[一般36关]后开启"), 2);
 }
 
+bool StartPanel::OnBack() {
+    eng::GameObject* lr = levelRoot.get();
+    if (!lr || !lr->activeSelf()) return false;
+    OnBackButton();
+    return true;
+}
+
 void StartPanel::OnSettingButton() {
     PlayClick();
     // Empty until the settings panel is part of the scene.
