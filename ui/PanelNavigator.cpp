@@ -6,6 +6,7 @@
 #include "engine/reflect/Register.h"
 #include "foundation/SoundManager.h"
 #include "game/GameCtrl.h"
+#include "game/SolutionDemo.h"
 #include "ui/PausePanel.h"
 #include "ui/PlayPanel.h"
 #include "ui/UIManager.h"
@@ -30,7 +31,7 @@ void PanelNavigator::Update() {
 
 bool PanelNavigator::PauseGame() {
     GameCtrl* gc = GameCtrl::Instance();
-    if (!gc || gc->gameState != EGameState::Game) return false;
+    if (!gc || gc->gameState != EGameState::Game || SolutionDemo::Running()) return false;
     PlayPanel* play = gc->playPanel.get();
     PausePanel* pause = gc->pausePanel.get();
     if (!play || !play->IsShow() || !pause || pause->IsShow()) return false;
