@@ -12,9 +12,11 @@
 #include "game/GameCtrl.h"
 #include "shell/Main.h"
 #include "ui/AchievementPanel.h"
+#include "ui/AnalysisPanel.h"
 #include "ui/GamePanelUtil.h"
 #include "ui/LevelItem.h"
 #include "ui/UIManager.h"
+#include "ui/SettingPanel.h"
 
 using gamepanels::PlayClick;
 using gamepanels::SetActive;
@@ -159,9 +161,7 @@ bool StartPanel::OnBack() {
 
 void StartPanel::OnSettingButton() {
     PlayClick();
-    // Empty until the settings panel is part of the scene.
-    if (GameCtrl* gc = GameCtrl::Instance())
-        if (BasePanelUI* p = gc->settingPnael.get()) p->Show();
+    if (SettingPanel* p = UIManager::FindPanel<SettingPanel>()) p->Show();
 }
 
 void StartPanel::OnRateUsButton() {
@@ -177,9 +177,7 @@ void StartPanel::OnAchievementButton() {
 
 void StartPanel::OnAnalysisButton() {
     PlayClick();
-    // Empty until the statistics panel is part of the scene.
-    if (GameCtrl* gc = GameCtrl::Instance())
-        if (BasePanelUI* p = gc->analysisPanel.get()) p->Show();
+    if (AnalysisPanel* p = UIManager::FindPanel<AnalysisPanel>()) p->Show();
 }
 
 void StartPanel::OnShareButton() {
