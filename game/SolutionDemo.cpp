@@ -35,7 +35,11 @@ bool SolutionDemo::HasSolution(const std::string& assetName) {
 
 bool SolutionDemo::Running() { return HasInstance() && Instance()->running_; }
 
-void SolutionDemo::Awake() { SetInstance(this); }
+void SolutionDemo::Awake() {
+    SetInstance(this);
+    handlers_.click = [](const std::string& p) { return eng::Button::ClickAtPath(p); };
+    handlers_.control = [](const std::string& name, bool down) { return PressControl(name, down); };
+}
 
 void SolutionDemo::OnEnable() {
     feed_.demo = this;
@@ -116,12 +120,9 @@ void SolutionDemo::Tick() {
                 return;
             }
     const double now = eng::W().time();
-    eng::ReplayHandlers h;
-    h.click = [](const std::string& p) { return eng::Button::ClickAtPath(p); };
-    h.control = [](const std::string& name, bool down) { return PressControl(name, down); };
     {
         eng::Input::ScriptInput script;
-        player_.Apply(now - origin_, h);
+        player_.Apply(now - origin_, handlers_);
     }
     if (player_.done() && now >= endAt_) Stop();
 }

@@ -44,6 +44,7 @@ private:
 
     Feed feed_;
     eng::ReplayPlayer player_;
+    eng::ReplayHandlers handlers_;  // built once: nothing is allocated per frame
     bool running_ = false;
     bool ending_ = false;
     bool reachedGoal_ = false;
