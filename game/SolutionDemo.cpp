@@ -47,7 +47,7 @@ void SolutionDemo::OnEnable() {
 }
 
 void SolutionDemo::OnDisable() {
-    if (running_) Stop();
+    if (running_) End(false);
     if (eng::World::Exists()) eng::W().RemoveSystem(&feed_);
 }
 
@@ -86,7 +86,9 @@ void SolutionDemo::ReleaseAll() {
         eng::Input::SetKey(k, false);
 }
 
-void SolutionDemo::Stop() {
+void SolutionDemo::Stop() { End(true); }
+
+void SolutionDemo::End(bool restart) {
     if (!running_) return;
     ReleaseAll();
     running_ = false;
@@ -94,8 +96,8 @@ void SolutionDemo::Stop() {
     eng::Input::HoldForScript(false);
     CancelInvoke();
     if (DemoPanel* p = UIManager::FindPanel<DemoPanel>()) p->Hide();
-    GameCtrl* gc = GameCtrl::Instance();
-    if (gc && gc->CurLevelId() == levelId_ && gc->curGameLevel) {
+    GameCtrl* gc = GameCtrl::HasInstance() ? GameCtrl::Instance() : nullptr;
+    if (restart && gc && gc->CurLevelId() == levelId_ && gc->curGameLevel) {
         gc->ClearLevelFlag();
         gc->ResetCurLevel();
     }

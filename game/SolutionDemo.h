@@ -40,6 +40,8 @@ private:
     };
     void Tick();
     void ReleaseAll();
+    // Ends the demonstration; `restart`: back to the level's start (not while the scene goes away).
+    void End(bool restart);
     static std::string ReplayName(const std::string& assetName);
 
     Feed feed_;

@@ -63,6 +63,12 @@ TEST_F(TipPanelTest, ALockedTipShowsTheLockAndTheUnlockButtonButNoText) {
     eng::Input::SetKey(eng::Key::Escape, false);
     EXPECT_FALSE(Panel()->IsShow());
     EXPECT_EQ(gc->gameState, EGameState::Game);
+    EXPECT_FALSE(Active("UIRootCanvas/PausePanel/Root"));
+    // The next Back reaches the play panel under it, which pauses.
+    eng::Input::SetKey(eng::Key::Escape, true);
+    Frames(1);
+    eng::Input::SetKey(eng::Key::Escape, false);
+    EXPECT_TRUE(Active("UIRootCanvas/PausePanel/Root"));
 }
 
 TEST_F(TipPanelTest, OnlyAGrantedRewardUnlocksAndTheUnlockIsKept) {
