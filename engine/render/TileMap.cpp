@@ -52,18 +52,16 @@ void TileMap::CheckRows(const std::vector<TileLegendEntry>& entries, const Repor
 }
 
 void TileMap::Validate(LoadContext& ctx) const {
-    Report report = [&ctx](const std::string& field, const std::string& message) {
+    bool bad = false;
+    Report report = [&](const std::string& field, const std::string& message) {
+        bad = true;
         ctx.field = field;
         ctx.Error(message);
         ctx.field.clear();
     };
-    // A palette that cannot be loaded leaves nothing to check the rows against.
-    std::vector<std::string> paletteErrors;
-    if (!palette.empty() && !TilePalette::Load(palette, paletteErrors)) {
-        ResolveLegend(report);
-        return;
-    }
-    CheckRows(ResolveLegend(report), report);
+    std::vector<TileLegendEntry> entries = ResolveLegend(report);
+    // A bad palette or entry leaves characters without a sprite: the rows would only repeat that.
+    if (!bad) CheckRows(entries, report);
 }
 
 void TileMap::Rebuild() {
