@@ -172,8 +172,12 @@ private:
             copies_.insert(go);
             if (i == 0) {
                 first = go;
+                // The first copy's place as written (in double, as the file gives it), else as built.
                 Vec3 p = go->transform()->localPosition();
                 base[0] = p.x, base[1] = p.y, base[2] = p.z;
+                const json* pos = j.contains("pos") ? &j["pos"] : nullptr;
+                if (pos && pos->is_array() && pos->size() <= 3)
+                    for (size_t k = 0; k < pos->size(); ++k) base[k] = (*pos)[k].get<double>();
                 if (ctx_.errors().size() > errorsBefore) return first;  // one message, not one per copy
                 const size_t each = objects_ - objectsBefore;
                 if (objects_ + each * size_t(r.count - 1) > kMaxObjects) {
@@ -185,7 +189,7 @@ private:
                 continue;
             }
             quietCopies_.insert(go);
-            // Copy i stands i spacings from the first, worked out in double from the first's position.
+            // Copy i stands i spacings from the first, worked out in double.
             double x = base[0] + double(i) * r.spacing[0];
             double y = base[1] + double(i) * r.spacing[1];
             double z = base[2] + double(i) * r.spacing[2];

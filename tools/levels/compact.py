@@ -175,7 +175,7 @@ def main(argv):
         if not check:
             levelfmt.write_level(path, level)
     for path, n in pending:
-        print(("would compact" if check else "compacted") + f" {n} legend(s) and run(s) of {path}")
+        print(("would compact" if check else "compacted") + f" {n} legend(s) and run(s) of {levelfmt.shown(path)}")
     return 1 if check and pending else 0
 
 

@@ -17,6 +17,10 @@ def level_files(argv_files):
     return argv_files or sorted(glob.glob(os.path.join(ASSETS, "WLevel", "*.json")))
 
 
+def shown(path):
+    return os.path.relpath(path)
+
+
 def read_level(path):
     with open(path, encoding="utf-8") as f:
         return json.load(f)
@@ -78,8 +82,8 @@ def f32(x):
 
 
 def copy_position(first, spacing, i):
-    """Where the game puts copy i of a repeated piece whose first copy stands at `first`."""
-    return [f32(f32(p) + i * d) for p, d in zip(first, spacing)]
+    """Where the game puts copy i of a repeated piece whose first copy is written at `first`."""
+    return [f32(p + i * d) for p, d in zip(first, spacing)]
 
 
 def expand(obj):
