@@ -438,6 +438,7 @@ TEST(BadInputRegressions, SeedCorpusLoadsAsExpected) {
     // the game's files ("game-*") follow the game, so they only must not break an invariant.
     const std::map<std::string, bool> loads = {{"docs-object.json", true}, {"docs-events.json", true}, {"probe-fields.json", true},
                                                {"probe-instance.json", true}, {"probe-scene.json", true},
+                                               {"probe-repeat.json", true}, {"probe-palette.json", true},
                                                {"probe-cycles.json", false}, {"probe-abstract.json", false}};
     size_t seen = 0;
     for (auto& e : std::filesystem::directory_iterator(std::string(TARVO_FUZZ_DIR) + "/corpus/assets")) {
