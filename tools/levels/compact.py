@@ -163,21 +163,7 @@ def main(argv):
         level["root"] = levelfmt.expand(level["root"])
         sys.stdout.write(levelfmt.level_text(level))
         return 0
-    check = "--check" in argv
-    palettes = levelfmt.load_palettes()
-    pending = []
-    for path in levelfmt.level_files([a for a in argv if a != "--check"]):
-        level = levelfmt.read_level(path)
-        n = compact(level, palettes)
-        if not n:
-            continue
-        pending.append((path, n))
-        if not check:
-            levelfmt.write_level(path, level)
-    for path, n in pending:
-        print(("would compact" if check else "compacted") + f" {n} legend(s) and run(s) of {levelfmt.shown(path)}")
-    return 1 if check and pending else 0
-
+    return levelfmt.rewrite_levels(argv, compact, "compacted", "would compact", "legend(s) and run(s)")
 
 if __name__ == "__main__":
     sys.exit(main(sys.argv[1:]))

@@ -35,6 +35,25 @@ def write_level(path, level):
         f.write(level_text(level))
 
 
+def rewrite_levels(argv, change, done, pending_verb, what):
+    """The command line of a level tool: `change(level, palettes)` rewrites a parsed level and returns how
+    many `what` it changed; [--check] [LEVEL.json ...] as the tools document. Returns the exit code."""
+    check = "--check" in argv
+    palettes = load_palettes()
+    pending = []
+    for path in level_files([a for a in argv if a != "--check"]):
+        level = read_level(path)
+        n = change(level, palettes)
+        if not n:
+            continue
+        pending.append((path, n))
+        if not check:
+            write_level(path, level)
+    for path, n in pending:
+        print((pending_verb if check else done) + f" {n} {what} of {shown(path)}")
+    return 1 if check and pending else 0
+
+
 def parse_legend(entries):
     """[(char, sprite)] of a legend list, or None when an entry is not "c=Sprite", gives an empty cell
     or repeats a character (the game refuses such a legend)."""

@@ -166,21 +166,7 @@ def widen(level, palettes):
 
 
 def main(argv):
-    check = "--check" in argv
-    palettes = levelfmt.load_palettes()
-    pending = []
-    for path in levelfmt.level_files([a for a in argv if a != "--check"]):
-        level = levelfmt.read_level(path)
-        n = widen(level, palettes)
-        if not n:
-            continue
-        pending.append((path, n))
-        if not check:
-            levelfmt.write_level(path, level)
-    for path, n in pending:
-        print(("would widen" if check else "widened") + f" {n} tile map(s) of {levelfmt.shown(path)}")
-    return 1 if check and pending else 0
-
+    return levelfmt.rewrite_levels(argv, widen, "widened", "would widen", "tile map(s)")
 
 if __name__ == "__main__":
     sys.exit(main(sys.argv[1:]))
