@@ -229,6 +229,8 @@ TEST_F(BadAsset, EachMistakeGivesOneMessageNamingFileObjectComponentAndField) {
          "object 'S0': component Probe: field 'obj': reference \"Gone\": no object at path \"Gone\""},
         {"check of a repeated piece", Children(R"({"name": "S", "repeat": {"count": 5, "spacing": [1, 0]}, "components": [{"type": "TileMap", "rows": ["x"]}]})"),
          "object 'S0': component TileMap: field 'rows': characters \"x\" are not in the legend (the first in row 0, column 0)"},
+        {"position of a repeated piece", Children(R"({"name": "S", "repeat": {"count": 3, "spacing": [1, 0]}, "pos": ["1", 0]})"),
+         "object 'S0': 'pos' must hold numbers"},
         {"written name of a repeated piece", Children(R"({"name": "S", "repeat": {"count": 2, "spacing": [1, 0]}}, {"name": "P", "components": [{"type": "Probe", "obj": "S"}]})"),
          "object 'P': component Probe: field 'obj': reference \"S\": no object at path \"S\""},
         // Tile palettes and legends.

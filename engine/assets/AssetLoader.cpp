@@ -172,13 +172,14 @@ private:
             copies_.insert(go);
             if (i == 0) {
                 first = go;
+                if (ctx_.errors().size() > errorsBefore) return first;  // one message, not one per copy
                 // The first copy's place as written (in double, as the file gives it), else as built.
                 Vec3 p = go->transform()->localPosition();
                 base[0] = p.x, base[1] = p.y, base[2] = p.z;
                 const json* pos = j.contains("pos") ? &j["pos"] : nullptr;
                 if (pos && pos->is_array() && pos->size() <= 3)
-                    for (size_t k = 0; k < pos->size(); ++k) base[k] = (*pos)[k].get<double>();
-                if (ctx_.errors().size() > errorsBefore) return first;  // one message, not one per copy
+                    for (size_t k = 0; k < pos->size(); ++k)
+                        if ((*pos)[k].is_number()) base[k] = (*pos)[k].get<double>();
                 const size_t each = objects_ - objectsBefore;
                 if (objects_ + each * size_t(r.count - 1) > kMaxObjects) {
                     ctx_.objectPath = JoinPath(parentPath, go->name());
