@@ -109,7 +109,7 @@ TEST_P(CompactLevels, WrittenOutInFullTheLevelLoadsTheSameAndCompactsBackToItsel
     Tool({d.File("L.json")});
     // The same JSON, however the file is laid out; a level not compacted yet fails here (run compact.py).
     EXPECT_EQ(nlohmann::json::parse(testsupport::ReadFile(d.File("L.json"))), nlohmann::json::parse(compact))
-        << name << ": compact.py does not give the level back from its full form";
+        << name << ": compact.py does not give the level back from its full form (not compacted yet? run tools/levels/compact.py)";
     GameObject* a = Build(compact, name);
     GameObject* b = Build(full, name);
     ASSERT_TRUE(a && b);
