@@ -48,6 +48,8 @@ TEST_F(ScaleProps, SmallThenNormalThenBigGivesTheBigSpeedJumpAndFreesTheBigBoxes
     Unit()->Move(1);
     EXPECT_TRUE(RunUntil([this] { return size->curUnitState == US::Small; }, 60));
     EXPECT_FLOAT_EQ(Unit()->transform()->localScale().x, 0.5f);
+    EXPECT_TRUE(Get<BoxCollider2D>("Cup1")->enabled()) << "the potion also opens the small cup";
+    EXPECT_FALSE(Get<BoxCollider2D>("Cup2")->enabled());
     Unit()->Move(0);
     // The growing potion does nothing to a small unit.
     Get<EXScalePotion>("Grow")->DoAction();
