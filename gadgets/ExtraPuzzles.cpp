@@ -147,15 +147,10 @@ void Ex30::Validate(eng::LoadContext& ctx) const { scripting::Checker(ctx).Requi
 
 void ExBattery::Validate(eng::LoadContext& ctx) const {
     scripting::Checker ck(ctx);
-    ck.Required("line1", line1);
-    ck.Required("line2", line2);
-    ck.Required("linebox1", linebox1);
-    ck.Required("line3", line3);
-    ck.Required("line4", line4);
-    ck.Required("linebox2", linebox2);
-    ck.Required("line5", line5);
-    ck.Required("line6", line6);
-    ck.Required("pipeIcon", pipeIcon);
+    const std::pair<const char*, const eng::Ref<eng::SpriteRenderer>*> wires[] = {
+        {"line1", &line1}, {"line2", &line2}, {"linebox1", &linebox1}, {"line3", &line3}, {"line4", &line4},
+        {"linebox2", &linebox2}, {"line5", &line5}, {"line6", &line6}, {"pipeIcon", &pipeIcon}};
+    for (auto [field, wire] : wires) ck.Required(field, *wire);
     ck.Required("moveAdd", moveAdd);
 }
 

@@ -1,6 +1,5 @@
 // The extra levels' puzzles in a fixture level played through the real game: cards turned up with
 // the mouse, the colour code, the counter to six, the battery circuit and the coloured doors.
-#include "engine/assets/AssetLoader.h"
 #include "engine/render/Renderable.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
@@ -193,18 +192,13 @@ TEST(ExtraLevelAssets, AMissingReferenceIsRefusedAtLoadNamingTheField) {
                  {R"({"type":"EXScale15"})", "field 'cup1Collider'"},
                  {R"({"type":"ExBattery"})", "field 'line1'"}};
     for (const Case& c : cases) {
-        std::vector<std::string> errors;
-        const std::string level = std::string(R"({"kind":"level","root":{"name":"L","components":[)") + c.component + "]}}";
-        EXPECT_EQ(AssetLoader::Build(level, "WLevel/L.json", errors), nullptr) << c.component;
+        const std::vector<std::string> errors = RefusedLevel(c.component);
         ASSERT_FALSE(errors.empty()) << c.component;
         EXPECT_NE(errors.front().find(c.field), std::string::npos) << c.component << ": " << errors.front();
-        EXPECT_NE(errors.front().find("WLevel/L.json"), std::string::npos) << errors.front();
     }
     // The battery's own wires are wired in its prefab: an instance needs only its pipe.
-    std::vector<std::string> errors;
-    const std::string level =
-        R"({"kind":"level","root":{"name":"L","children":[{"prefab":"Prefabs/Props/Battery","name":"B"}]}})";
-    EXPECT_EQ(AssetLoader::Build(level, "WLevel/L.json", errors), nullptr);
+    Resources::SetRoot(TARVO_SOURCE_ASSETS);
+    const std::vector<std::string> errors = RefusedLevel("", R"({"prefab":"Prefabs/Props/Battery","name":"B"})");
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors.front().find("field 'moveAdd'"), std::string::npos) << errors.front();
 }

@@ -11,6 +11,7 @@
 
 #include "TestSupport.h"
 #include "actors/UnitMovement.h"
+#include "engine/assets/AssetLoader.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/audio/AudioSource.h"
@@ -25,6 +26,18 @@
 #include "game/GameCtrl.h"
 #include "game/GameLevel.h"
 #include "foundation/SoundManager.h"
+
+// Loads a level file "WLevel/L.json" whose root has `components` (JSON objects, comma separated)
+// or, with `children`, those child objects; expects it refused and returns its problems.
+inline std::vector<std::string> RefusedLevel(const std::string& components, const std::string& children = "") {
+    std::vector<std::string> errors;
+    const std::string level = R"({"kind":"level","root":{"name":"L","components":[)" + components + R"(],"children":[)" +
+                              children + "]}}";
+    EXPECT_EQ(eng::AssetLoader::Build(level, "WLevel/L.json", errors), nullptr) << components << children;
+    EXPECT_FALSE(errors.empty()) << components << children;
+    for (const std::string& e : errors) EXPECT_NE(e.find("WLevel/L.json"), std::string::npos) << e;
+    return errors;
+}
 
 class PropLevel : public ::testing::Test {
 protected:

@@ -147,11 +147,8 @@ TEST(ScaleLevelAsset, EmptyBoxSlotsAndAMissingScaleLevelAreRefusedAtLoad) {
                  {R"({"type":"EXScaleLevel","bigBox":[null]})", "field 'bigBox'"},
                  {R"({"type":"ConditionUnitSmall"})", "field 'scaleLevel'"}};
     for (const Case& c : cases) {
-        std::vector<std::string> errors;
-        const std::string level = std::string(R"({"kind":"level","root":{"name":"L","components":[)") + c.component + "]}}";
-        EXPECT_EQ(AssetLoader::Build(level, "WLevel/L.json", errors), nullptr) << c.component;
+        const std::vector<std::string> errors = RefusedLevel(c.component);
         ASSERT_FALSE(errors.empty()) << c.component;
         EXPECT_NE(errors.front().find(c.field), std::string::npos) << errors.front();
-        EXPECT_NE(errors.front().find("WLevel/L.json"), std::string::npos) << errors.front();
     }
 }
