@@ -92,14 +92,16 @@ struct Case {
 
 TEST_F(BadAsset, EachMistakeGivesOneMessageNamingFileObjectComponentAndField) {
     const std::string P = "object 'Level': component Probe: ";
+    const std::string probeHas = "; Probe has: i, f, b, s, v2, v3, color, mode, obj, target, anyComp, ints, floats, bools, strings, points, "
+                                 "colors, modes, objs, targets, onVoid, onBool, onInt, onFloat, onTransform, onObject, onPair, enabled";
     const std::vector<Case> cases = {
         // Typos in names.
-        {"type name", Level(R"({"type": "Prob"})"), "object 'Level': component Prob: unknown component type \"Prob\""},
+        {"type name", Level(R"({"type": "Prob"})"), "object 'Level': component Prob: unknown component type \"Prob\"; did you mean \"Probe\"?"},
         {"type name on a child", R"({"kind": "level", "root": {"name": "Level", "children": [{"name": "A", "children": [
             {"name": "B", "components": [{"type": "ProbeTarget"}, {"type": "probe"}]}]}]}})",
-         "object 'A/B': component probe: unknown component type \"probe\""},
-        {"field name", ProbeLevel(R"("ii": 3)"), P + "field 'ii': Probe has no field \"ii\""},
-        {"field of the base type on the base", Level(R"({"type": "Probe", "extra": 1})"), P + "field 'extra': Probe has no field \"extra\""},
+         "object 'A/B': component probe: unknown component type \"probe\"; did you mean \"Probe\"?"},
+        {"field name", ProbeLevel(R"("ii": 3)"), P + "field 'ii': Probe has no field \"ii\" (did you mean \"i\"?)" + probeHas},
+        {"field of the base type on the base", Level(R"({"type": "Probe", "extra": 1})"), P + "field 'extra': Probe has no field \"extra\"" + probeHas},
         {"operation name", ProbeLevel(R"("onVoid": ["Tip:ProbeTarget.Hitt"])"),
          P + "field 'onVoid': call \"Tip:ProbeTarget.Hitt\": ProbeTarget has no operation \"Hitt\""},
         {"object operation name", ProbeLevel(R"("onBool": ["Door.SetActiv"])"),

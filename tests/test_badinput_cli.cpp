@@ -48,7 +48,9 @@ TEST(BadAssetsFolder, EachBadFileFailsTheValidationNamingItsProblem) {
          "WLevel/Level_Bad.json: object 'Level': component Nope: unknown component type \"Nope\""},
         {"field of a real type misspelt", "Prefabs/Bad.json",
          R"({"kind": "prefab", "root": {"name": "B", "children": [{"name": "T", "components": [{"type": "Text", "fontSise": 4}]}]}})",
-         "Prefabs/Bad.json: object 'T': component Text: field 'fontSise': Text has no field \"fontSise\""},
+         "Prefabs/Bad.json: object 'T': component Text: field 'fontSise': Text has no field \"fontSise\" (did you mean \"fontSize\"?); Text has: "
+         "text, fontSize, alignment, lineSpacing, supportRichText, horizontalOverflow, verticalOverflow, resizeTextForBestFit, "
+         "resizeTextMinSize, resizeTextMaxSize, outlineWidth, outlineColor, color, raycastTarget, enabled"},
         {"invalid JSON", "Prefabs/Bad.json", "{\"kind\": \"prefab\",\n \"root\": }",
          "Prefabs/Bad.json: invalid JSON: [json.exception.parse_error.101] parse error at line 2, column 10: syntax error while parsing value - "
          "unexpected '}'; expected '[', '{', or a literal"},

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Layers.h"
 #include "engine/core/World.h"
+#include "engine/reflect/NameHint.h"
 #include "engine/reflect/Register.h"
 #include "engine/reflect/TypeRegistry.h"
 
@@ -167,7 +168,7 @@ private:
             }
             const FieldInfo* f = type.FindField(k);
             if (!f) {
-                ctx_.Error(type.name + " has no field \"" + k + "\"");
+                ctx_.Error(UnknownFieldMessage(type, k));
                 continue;
             }
             ctx_.BeginField(c, f);
@@ -194,7 +195,7 @@ private:
             ctx_.component = tn;
             const TypeInfo* type = TypeRegistry::Get().Find(tn);
             if (!type || type->name == "Component") {
-                ctx_.Error("unknown component type \"" + tn + "\"");
+                ctx_.Error("unknown component type \"" + tn + "\"" + TypeNameHint(tn));
                 continue;
             }
             Component* c = nullptr;
