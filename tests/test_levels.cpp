@@ -44,20 +44,37 @@ INSTANTIATE_TEST_SUITE_P(AllLevels, LevelReplays, ::testing::ValuesIn(LevelsWith
                          [](const ::testing::TestParamInfo<LevelCase>& i) { return i.param.asset; });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(LevelReplays);
 
+namespace {
+
+// The levels of ids first..last that exist, in id order, stopping at the first one missing.
+std::vector<LevelCase> ConsecutiveLevels(int first, int last) {
+    std::vector<LevelCase> out;
+    for (const LevelCase& c : LevelsWithAssets())
+        if (c.id >= first && c.id <= last && c.id == first + static_cast<int>(out.size())) out.push_back(c);
+    return out;
+}
+
+// Plays the win replays one after another on one store, as a player going through a category does,
+// and returns the store.
+nlohmann::json WinInARow(const std::vector<LevelCase>& levels, const testsupport::TempDir& d) {
+    for (const LevelCase& c : levels) {
+        auto win = Play(c, "win", d.path());
+        EXPECT_EQ(win["result"], "won") << c.asset;
+        if (win["result"] != "won") return nlohmann::json::object();
+    }
+    auto dump = testsupport::RunTarvo({"--data-dir", d.path(), "--dump-prefs"});
+    return nlohmann::json::parse(dump.out);
+}
+}  // namespace
+
 // The Easy category played through in a row on one store: each win unlocks the next, and the last opens
 // the Normal category.
 TEST(EasyCategory, TheWinReplaysInARowUnlockEverythingAndOpenNormal) {
-    std::vector<LevelCase> easy;
-    for (const LevelCase& c : LevelsWithAssets())
-        if (c.id >= 1 && c.id <= 26) easy.push_back(c);
+    std::vector<LevelCase> easy = ConsecutiveLevels(1, 26);
     if (easy.size() < 26) GTEST_SKIP() << "only " << easy.size() << " of the 26 Easy levels exist";
     testsupport::TempDir d;
-    for (const LevelCase& c : easy) {
-        auto win = Play(c, "win", d.path());
-        ASSERT_EQ(win["result"], "won") << c.asset;
-    }
-    auto dump = testsupport::RunTarvo({"--data-dir", d.path(), "--dump-prefs"});
-    auto prefs = nlohmann::json::parse(dump.out);
+    auto prefs = WinInARow(easy, d);
+    ASSERT_FALSE(prefs.empty());
     EXPECT_EQ(prefs["CurGameLevelEasy"], 26);
     EXPECT_EQ(prefs["CurGameLevelNormal"], 101);
     for (int id = 1; id <= 26; ++id) EXPECT_EQ(prefs["LEVEL_STAR_" + std::to_string(id)], 1) << id;
@@ -77,4 +94,27 @@ TEST(LevelTips, EveryLevelHasItsTipInEveryLanguage) {
         }
     }
     EXPECT_GT(checked, 0);
+}
+
+// Easy and then the Normal levels from 101 on, in a row on one store: each Normal win unlocks the
+// next Normal level and stars the one won; the last of all 36 opens Hard.
+TEST(NormalCategory, AfterEasyTheWinReplaysInARowUnlockOneLevelAfterAnother) {
+    std::vector<LevelCase> easy = ConsecutiveLevels(1, 26);
+    std::vector<LevelCase> normal = ConsecutiveLevels(101, 136);
+    if (easy.size() < 26 || normal.empty()) GTEST_SKIP() << "Easy or the first Normal levels do not all exist";
+    std::vector<LevelCase> run = easy;
+    run.insert(run.end(), normal.begin(), normal.end());
+    testsupport::TempDir d;
+    auto prefs = WinInARow(run, d);
+    ASSERT_FALSE(prefs.empty());
+    const int last = normal.back().id;
+    if (last == 136) {
+        EXPECT_EQ(prefs["CurGameLevelNormal"], 136);
+        EXPECT_EQ(prefs["CurGameLevelHard"], 201);
+    } else {
+        EXPECT_EQ(prefs["CurGameLevelNormal"], last + 1);
+        EXPECT_FALSE(prefs.contains("CurGameLevelHard"));
+    }
+    for (const LevelCase& c : normal) EXPECT_EQ(prefs["LEVEL_STAR_" + std::to_string(c.id)], 1) << c.asset;
+    EXPECT_FALSE(prefs.contains("LEVEL_STAR_" + std::to_string(last + 1)));
 }
