@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/reflect/Register.h"
 #include "engine/render/Animation.h"
+#include "engine/ui/Image.h"
 #include "shell/RunHooks.h"
 
 namespace {
@@ -14,15 +15,32 @@ eng::Routine ClearAtEndOfFrame(bool* flag) {
 }
 }  // namespace
 
+void ControlButtonLook::ShowHeld(bool held) {
+    if (held == shownHeld_) return;
+    auto* img = gameObject()->GetComponent<eng::Image>();
+    if (!img) return;
+    shownHeld_ = held;
+    if (held) {
+        normalSprite_ = img->sprite;
+        if (!pressedSprite.empty()) img->sprite = pressedSprite;
+        else img->tint = {0.78f, 0.78f, 0.78f, 1};
+    } else {
+        img->sprite = normalSprite_;
+        img->tint = eng::Color::White();
+    }
+}
+
 void ButtonPress::PressDown() {
     isDown = true;
     isPress = true;
+    ShowHeld(true);
     StartCoroutine(ClearAtEndOfFrame(&isDown));
     OnDownEvent.Invoke();
 }
 
 void ButtonPress::Release() {
     isPress = false;
+    ShowHeld(false);
     m_ExitEvent.Invoke();
 }
 
@@ -32,6 +50,7 @@ void ButtonPress::LateUpdate() {
 
 void ButtonDown::PressDown() {
     eng::Log::Info("button down " + gameObject()->name());
+    ShowHeld(true);
     if (isButtonUp) {
         isButtonDown = true;
         isButtonUp = false;
@@ -41,6 +60,7 @@ void ButtonDown::PressDown() {
 }
 
 void ButtonDown::Release() {
+    ShowHeld(false);
     isButtonDown = false;
     isButtonUp = true;
     onButtonUp.Invoke();
@@ -84,13 +104,18 @@ bool PressControl(const std::string& name, bool down) {
 }
 
 TARVO_REGISTER(RegisterControlButtons) {
+    eng::TypeBuilder<ControlButtonLook>("ControlButtonLook")
+        .Doc("Base of the on-screen controls: the pressed look (pressedSprite, or a darker tint) while held.")
+        .Field("pressedSprite", &ControlButtonLook::pressedSprite);
     eng::TypeBuilder<ButtonPress>("ButtonPress")
+        .Base<ControlButtonLook>()
         .Doc("Held button: OnDownEvent on press, m_voidEvent late in every held frame, m_ExitEvent on release or leave.")
         .Field("m_voidEvent", &ButtonPress::m_voidEvent)
         .Field("m_ExitEvent", &ButtonPress::m_ExitEvent)
         .Field("OnDownEvent", &ButtonPress::OnDownEvent)
         .Field("controlName", &ButtonPress::controlName);
     eng::TypeBuilder<ButtonDown>("ButtonDown")
+        .Base<ControlButtonLook>()
         .Doc("Press/release button: onButtonDown on every press, onButtonUp on release.")
         .Field("onButtonDown", &ButtonDown::onButtonDown)
         .Field("onButtonUp", &ButtonDown::onButtonUp)
@@ -104,4 +129,12 @@ TARVO_REGISTER(RegisterControlButtons) {
     RunHooks& h = RunHooks::Get();
     h.controlNames = {"left", "right", "jump"};
     h.control = PressControl;
+    h.controlAt = [](float x, float y) -> std::string {
+        for (eng::GameObject* g = eng::UIEventSystem::Get().RaycastUI({x, y}); g;
+             g = g->transform()->parent() ? g->transform()->parent()->gameObject() : nullptr) {
+            if (auto* b = g->GetComponent<ButtonPress>(); b && !b->controlName.empty()) return b->controlName;
+            if (auto* b = g->GetComponent<ButtonDown>(); b && !b->controlName.empty()) return b->controlName;
+        }
+        return {};
+    };
 }

@@ -7,7 +7,27 @@
 #include "engine/ui/EventSystem.h"
 #include "foundation/Events.h"
 
-class ButtonPress : public eng::Component, public eng::IPointerDownHandler, public eng::IPointerUpHandler, public eng::IPointerExitHandler {
+// What the two kinds share: while held, the image on the button's object shows `pressedSprite` (or,
+// without one, a darker tint), so that a thumb sees the press. The look follows the held state only;
+// the hit area stays as it is, so a finger at the edge does not slide off.
+class ControlButtonLook : public eng::Component {
+public:
+    std::string pressedSprite;
+    bool ShowsHeld() const { return shownHeld_; }
+    void OnDisable() override { ShowHeld(false); }
+
+protected:
+    void ShowHeld(bool held);
+
+private:
+    std::string normalSprite_;
+    bool shownHeld_ = false;
+};
+
+class ButtonPress : public ControlButtonLook,
+                    public eng::IPointerDownHandler,
+                    public eng::IPointerUpHandler,
+                    public eng::IPointerExitHandler {
 public:
     VoidEvent m_voidEvent;
     VoidEvent m_ExitEvent;
@@ -26,10 +46,13 @@ public:
     void PressDown();
     void Release();
     // Clears the held state without events (level release).
-    void ClearPress() { isPress = isDown = false; }
+    void ClearPress() {
+        isPress = isDown = false;
+        ShowHeld(false);
+    }
 };
 
-class ButtonDown : public eng::Component, public eng::IPointerDownHandler, public eng::IPointerUpHandler {
+class ButtonDown : public ControlButtonLook, public eng::IPointerDownHandler, public eng::IPointerUpHandler {
 public:
     VoidEvent onButtonDown;
     VoidEvent onButtonUp;

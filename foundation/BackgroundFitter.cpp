@@ -38,6 +38,14 @@ void BackgroundFitter::SetImageSize(const std::string& sprite) {
     painting->SetPivot(fit.pivot);
     painting->SetSizeDelta(fit.size);
     if (fit.topAnchored) painting->SetAnchoredPosition({0, 0});
+    fittedCanvas_ = {canvas->width(), canvas->height()};
+}
+
+void BackgroundFitter::LateUpdate() {
+    eng::RectTransform* canvas = m_uiCanvasRect.get();
+    if (!canvas || !m_image) return;
+    eng::Vec2 now{canvas->width(), canvas->height()};
+    if (now.x != fittedCanvas_.x || now.y != fittedCanvas_.y) SetImageSize("");
 }
 
 TARVO_REGISTER(RegisterBackgroundFitter) {

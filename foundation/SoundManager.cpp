@@ -85,6 +85,13 @@ void SoundManager::PlayMusic(const std::string& path, bool loop, float vol) {
     m->Play();
 }
 
+void SoundManager::SetAdPause(bool paused) {
+    adPause = paused;
+    for (auto& ref : audioChannels)
+        if (AudioSource* s = ref.get()) s->mute = paused || !soundOpen;
+    if (AudioSource* m = musicChannel.get()) m->mute = paused || !musicOpen;
+}
+
 void SoundManager::StopSound() {
     for (auto& ref : audioChannels)
         if (AudioSource* s = ref.get()) s->mute = true;
@@ -94,7 +101,7 @@ void SoundManager::StopSound() {
 
 void SoundManager::ResumeSound() {
     for (auto& ref : audioChannels)
-        if (AudioSource* s = ref.get()) s->mute = false;
+        if (AudioSource* s = ref.get()) s->mute = adPause;
     Prefs::SetInt(kSoundKey, SOUND_OPEN);
     soundOpen = true;
 }
@@ -106,7 +113,7 @@ void SoundManager::StopMusic() {
 }
 
 void SoundManager::ResumeMusic() {
-    if (AudioSource* m = musicChannel.get()) m->mute = false;
+    if (AudioSource* m = musicChannel.get()) m->mute = adPause;
     musicOpen = true;
     Prefs::SetInt(kMusicKey, SOUND_OPEN);
 }

@@ -34,6 +34,7 @@ public:
     eng::Ref<eng::AudioSource> musicChannel;
     bool soundOpen = true;
     bool musicOpen = true;
+    bool adPause = false;
     float audioVolume = 1;
     float musicVolume = 1;
 
@@ -49,6 +50,9 @@ public:
     eng::AudioSource* PlayAudio(SoundType type, bool loop = false, float vol = 1);
     void PlayMusic(const std::string& path, bool loop = true, float vol = 1);
     void StopSound();
+    // Silences effects and music while a full-screen ad is up (not stored); off again: as the switches say.
+    void SetAdPause(bool paused);
+    bool AdPaused() const { return adPause; }
     void ResumeSound();
     void StopMusic();
     void ResumeMusic();

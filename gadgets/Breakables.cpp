@@ -8,6 +8,7 @@
 #include "gadgets/GameLink.h"
 #include "scripting/Check.h"
 #include "game/AchievementData.h"
+#include "game/RunEnd.h"
 #include "engine/render/SpriteRenderer.h"
 #include "scripting/TweenEvents.h"
 
@@ -74,13 +75,13 @@ void Switch::Start() { UpdateBar(); }
 void Switch::ChangeState() {
     gadgets::PlaySound(SoundType::Switch);
     if (curState == SwitchState::Right) {
-        m_leftEvent.Invoke();
+        InvokeAsCause(this, m_leftEvent);
         curState = SwitchState::Left;
     } else {
-        m_rightEvent.Invoke();
+        InvokeAsCause(this, m_rightEvent);
         curState = SwitchState::Right;
     }
-    m_commonEvent.Invoke();
+    InvokeAsCause(this, m_commonEvent);
     UpdateBar();
 }
 

@@ -11,6 +11,7 @@
 #include "foundation/SoundManager.h"
 #include "foundation/Util.h"
 #include "gadgets/GameLink.h"
+#include "game/RunEnd.h"
 #include "gadgets/NumberBox.h"
 
 // ---------------------------------------------------------------- number box
@@ -18,7 +19,7 @@
 void NumberBox::OnMouseDown() {
     AddNumber();
     gadgets::PlaySound(SoundType::Switch);
-    m_MouseDownEvent.Invoke();
+    InvokeAsCause(this, m_MouseDownEvent);
 }
 
 void NumberBox::AddNumber() {
@@ -75,7 +76,7 @@ void MoreTime::TriggerEvent() {
     }
     --curTime;
     if (curTime < 0) {
-        timeOutEvent.Invoke();
+        InvokeAsCause(this, timeOutEvent);
         CancelInvoke("TriggerEvent");
     }
 }

@@ -12,6 +12,7 @@
 #include "scripting/Check.h"
 #include "engine/render/Camera.h"
 #include "gadgets/GameLink.h"
+#include "game/RunEnd.h"
 
 using eng::Vec2;
 using eng::Vec3;
@@ -137,12 +138,12 @@ void DragClock::OnDrag(const eng::PointerEventData& d) {
     if (eng::GameObject* m = minuteObject.get()) m->transform()->SetLocalEulerAngles({0, 0, lastMinAng});
     if (eng::GameObject* h = hourObject.get()) h->transform()->SetLocalEulerAngles({0, 0, lastMinAng / 12});
     if (lastMinAng < needRounds * -360.0f && curEventCount < triggerEventCount && gadgets::IsBound(m_voidEvent)) {
-        m_voidEvent.Invoke();
+        InvokeAsCause(this, m_voidEvent);
         ++curEventCount;
     }
     if (lastMinAng < float(curHour + 1) * -360.0f) {
         ++curHour;
-        m_TriggerHourEvent.Invoke();
+        InvokeAsCause(this, m_TriggerHourEvent);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "engine/reflect/Register.h"
 #include "engine/render/SpriteRenderer.h"
 #include "gadgets/GameLink.h"
+#include "game/RunEnd.h"
 #include "scripting/Check.h"
 
 using eng::Vec2;
@@ -173,7 +174,7 @@ void RollBall::Move() {
         scripting::Fault(this, "Move", "pathTsfs is empty");
         return;
     }
-    eng::Tweens::Path(transform(), pathVectorsArray, durTime).SetOwner(this).OnComplete([this] { m_voidFinishEvent.Invoke(); });
+    eng::Tweens::Path(transform(), pathVectorsArray, durTime).SetOwner(this).OnComplete([this] { InvokeAsCause(this, m_voidFinishEvent); });
 }
 
 // ---------------------------------------------------------------- TweenRotation

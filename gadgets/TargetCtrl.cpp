@@ -37,11 +37,12 @@ void TargetCtrl::Arrive(eng::GameObject* other) {
 
 void TargetCtrl::TriggerResult() {
     GameCtrl* gc = GameCtrl::Instance();
-    if (!gc || gc->gameState == EGameState::GameOver) return;
+    if (!gc || gc->RunOver()) return;
     int n = eng::Services::Get().random().Range(0, 7);
     if (SoundManager* sm = SoundManager::Instance()) sm->PlayAudio("Success" + std::to_string(n), false, 1);
     if (UnitMovement* u = gc->curUnit.get(); u && u->CanControl()) u->SetAimSpeed(0);
     gc->gameState = EGameState::GameOver;
+    endCause_ = EndCauseScope::Current();
     ShowDialog();
     if (tipArrowRoot) tipArrowRoot->SetActive(false);
 }
@@ -59,7 +60,8 @@ void TargetCtrl::ShowDialog() {
         Invoke("ShowDialog", 0.5, [this] { ShowDialog(); });
         return;
     }
-    if (GameCtrl* gc = GameCtrl::Instance()) gc->GameOver(true, false);
+    EndCauseScope cause(endCause_);  // the dialog runs on after whatever brought the unit here
+    if (GameCtrl* gc = GameCtrl::Instance()) gc->GameOver(true, false, {this, "ShowDialog"});
 }
 
 void TargetCtrl::ResetTarget() {

@@ -27,6 +27,7 @@ public:
 private:
     void Arrive(eng::GameObject* other);
     int curDialogIndex_ = 0;
+    eng::ObjectId endCause_;  // what brought the unit to the goal, for the run report
     eng::Vec3 arrowRest_;
     bool arrowRestKnown_ = false;
 };

@@ -22,6 +22,8 @@ public:
     bool HaveNew() const { return haveNew; }
     void SetHaveNew(bool value);
 
+    // Registers as the instance, so that HasInstance() answers for the scene's manager.
+    void Awake() override { SetInstance(this); }
     void Init();
     void InitData();
     AchievementData& CreateAchievementData(AchievementType at, int conditionV);

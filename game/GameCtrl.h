@@ -10,6 +10,7 @@
 #include "engine/core/Math.h"
 #include "foundation/Singleton.h"
 #include "game/LevelData.h"
+#include "game/RunEnd.h"
 #include "game/TextLookup.h"
 
 class GameLevel;
@@ -133,8 +134,9 @@ public:
     void LoadLevel(int levelId, LoadLevelCallBack callBack);
     void ResetCurLevel();
     void ReleaseCurLevel();
-    // Ends the current run once: later calls for the same run do nothing.
-    void GameOver(bool result, bool isSkip);
+    // Ends the current run once: later calls for the same run do nothing. `by` names the caller for
+    // the run report (lastEnd()).
+    void GameOver(bool result, bool isSkip, EndBy by = {});
     void ShowResultPanel();
     void SetCurLevelFlag(int flagIndex) { curLevelFlagIndex = flagIndex; }
     void ClearLevelFlag() {
@@ -144,6 +146,10 @@ public:
     int CurLevelFlagKey() const { return curLevelFlagIndex; }
     // Whether the current run has already ended (the end of a run happens once).
     bool runEnded() const { return runEnded_; }
+    // Whether the run can no longer be won or lost: it has ended, or its ending is under way.
+    bool RunOver() const { return runEnded_ || gameState == EGameState::GameOver; }
+    // How the last run ended; meaningful once runEnded().
+    const RunEnd& lastEnd() const { return lastEnd_; }
 
     // Panels of the main scene. The panels of later parts (shop, information, tip, settings,
     // statistics, ...) are held by their base until their own classes exist.
@@ -171,6 +177,7 @@ private:
     void ReleaseControlButtons();
     void ShowResultPanels(bool result);
     bool runEnded_ = false;
+    RunEnd lastEnd_;
     eng::Ref<eng::GameObject> levelCopy_;
 
 public:

@@ -5,6 +5,7 @@
 #include "actors/UnitAnimation.h"
 #include "actors/UnitMovement.h"
 #include "ads/SDKManagerV2.h"
+#include "ads/UmengSDK.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -124,6 +125,7 @@ void GameCtrl::LoadLevel(int levelId, LoadLevelCallBack callBack) {
         sdk->LoadInterAd();
         sdk->LoadRewardVideo();
     }
+    if (UmengSDK* um = SDKManagerV2::Analytics()) um->StartLevel(std::to_string(levelId));
     if (AchievementCtrl* ach = AchievementCtrl::Instance()) {
         if (levelId == 101) ach->UpdateAchievementData(AchievementType::LevelCompleteEasy, 1);
         else if (levelId == 201) ach->UpdateAchievementData(AchievementType::LevelCompleteNormal, 1);
@@ -137,17 +139,22 @@ void GameCtrl::ResetCurLevel() {
     LoadLevel(curLevelId, [this] { ShowPlayPanel(); });
 }
 
-void GameCtrl::GameOver(bool result, bool isSkip) {
+void GameCtrl::GameOver(bool result, bool isSkip, EndBy by) {
     // The end of a run happens once: a second call (a skip after a loss, a hazard after the goal, ...)
     // would turn one run into two results.
     if (runEnded_) return;
     runEnded_ = true;
+    lastEnd_ = RunEnd::Capture(result, isSkip, by, curUnit.get());
     gameState = EGameState::GameOver;
     gameResult = result;
     double now = eng::Time::time();
     UnitMovement* unit = curUnit.get();
     if (result) {
         if (unit) unit->Success();
+        if (UmengSDK* um = SDKManagerV2::Analytics()) {
+            um->FinishLevel(std::to_string(curLevelId));
+            Log::Info("umeng 统计 完成当前关卡：" + std::to_string(curLevelId));
+        }
         const std::string name = curLevelData ? curLevelData->assetName : std::string();
         if (AchievementCtrl* ach = AchievementCtrl::Instance()) {
             if (name == "Level_EasyOtherUp") ach->UpdateAchievementData(AchievementType::TheFirst, 1);
@@ -159,6 +166,7 @@ void GameCtrl::GameOver(bool result, bool isSkip) {
     } else {
         curFlagTime += float(now - levelStartTime);
         if (unit) unit->Failed();
+        if (UmengSDK* um = SDKManagerV2::Analytics()) um->FailLevel(std::to_string(curLevelId));
     }
     Invoke("ShowResultPanel", resultAnimationTime, [this] { ShowResultPanel(); });
 }

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string_view>
 
+#include "ads/SDKManagerV2.h"
+#include "ads/UmengSDK.h"
 #include "engine/core/Log.h"
 #include "engine/store/Prefs.h"
 #include "foundation/EventManager.h"
@@ -75,7 +77,7 @@ void GameCtrl::SetMaxLevel(int levelId, LevelType levelType, bool force) {
     if (!force && it->second >= levelId) return;
     it->second = levelId;
     Prefs::SetInt(Key(KEY_CUR_GAME_LEVEL, LevelTypeName(levelType)), levelId);
-    // Analytics: the player's level is reported here when the Umeng switch is on.
+    if (UmengSDK* um = SDKManagerV2::Analytics()) um->PlayerLevel(levelId);
 }
 
 bool GameCtrl::IsLevelPass(LevelType lt, int levelId) const {

@@ -72,15 +72,15 @@ void EventResult::Result(bool result) {
 
 void EventResult::Win() {
     GameCtrl* gc = GameCtrl::Instance();
-    if (!gc || gc->gameState == EGameState::GameOver) return;
+    if (!gc || gc->RunOver()) return;
     eng::Log::Error("you win", false);
     gc->gameState = EGameState::GameOver;
-    gc->GameOver(true, false);
+    gc->GameOver(true, false, {this, "Win"});
 }
 
 void EventResult::Lose() {
     GameCtrl* gc = GameCtrl::Instance();
-    if (!gc || gc->gameState == EGameState::GameOver) return;
+    if (!gc || gc->RunOver()) return;
     eng::Log::Error("you lose", false);
     if (UnitMovement* u = gc->curUnit.get(); u && u->CanControl()) u->SetAimSpeed(0);
     gc->gameState = EGameState::GameOver;
@@ -94,13 +94,13 @@ void EventResult::FailJump() {
         if (auto* box = u->C2D()) box->SetEnabled(false);
         if (auto* rig = u->Rig()) rig->SetVelocity({0, 20});
     }
-    gc->GameOver(false, false);
+    gc->GameOver(false, false, {this, "FailJump"});
 }
 
 void EventResult::FailDown() {
     if (!unitTsf) Init();  // the fall needs the unit's animated child
     if (unitTsf) eng::Tweens::Move(unitTsf->transform(), unitTsf->transform()->position() + failDown, 1);
-    if (GameCtrl* gc = GameCtrl::Instance()) gc->GameOver(false, false);
+    if (GameCtrl* gc = GameCtrl::Instance()) gc->GameOver(false, false, {this, "FailDown"});
 }
 
 void EventResult::Init() {
@@ -112,6 +112,7 @@ void EventResult::Init() {
 
 void EventResult::Jump() {
     Init();
+    jumpCause_ = EndCauseScope::Current();
     if (!unitTsf) {
         eng::Log::Error("EventResult.Jump: no unit to move");
         return;
@@ -137,7 +138,10 @@ void EventResult::Down() {
         eng::Tweens::Move(unitTsf->transform(), targetPos + down, downTime);
         eng::Tweens::Scale(unitTsf->transform(), 0.0f, downTime);
     }
-    if (GameCtrl* gc = GameCtrl::Instance()) gc->GameOver(true, false);
+    // Reached from the jump's tweens, after the trigger that started it has returned: its cause holds.
+    EndCauseScope cause(jumpCause_);
+    jumpCause_ = {};
+    if (GameCtrl* gc = GameCtrl::Instance()) gc->GameOver(true, false, {this, "Down"});
 }
 
 // ---------------------------------------------------------------- MarkGamePlay

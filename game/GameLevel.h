@@ -65,6 +65,9 @@ public:
     void Jump();
     void Rot();
     void Down();
+
+private:
+    eng::ObjectId jumpCause_;  // what started the victory chain, for the run report
 };
 
 class MarkGamePlay : public eng::Component {

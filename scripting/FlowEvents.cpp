@@ -2,17 +2,22 @@
 
 #include "engine/core/World.h"
 #include "engine/reflect/Register.h"
+#include "game/RunEnd.h"
 #include "scripting/Check.h"
 
 using namespace eng;
 
 void EventQueue::TriggerEventQueue() {
+    startedBy_ = EndCauseScope::Current();
     CancelInvoke("TriggerSingleEvent");
     curEventIndex = 0;
     Invoke("TriggerSingleEvent", delay, [this] { TriggerSingleEvent(); });
 }
 
 void EventQueue::TriggerSingleEvent() {
+    // The steps run later than what started them: that stays the cause of what they end (else the queue).
+    EndCauseScope queue(this);
+    EndCauseScope started(startedBy_);
     if (curEventIndex >= 0 && size_t(curEventIndex) < eventQueue.size()) {
         eventQueue[size_t(curEventIndex)].Invoke();
         ++curEventIndex;

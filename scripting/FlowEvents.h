@@ -21,6 +21,9 @@ public:
     // One step: the next event, or the finish event once all have run.
     void TriggerSingleEvent();
     void OnDisable() override { CancelInvoke(); }
+
+private:
+    eng::ObjectId startedBy_;  // what started the sequence, for the run report
 };
 
 // Invokes its two events by turns.

@@ -83,6 +83,7 @@ void TriggerMonster::OnTriggerEnter2D(eng::Collider2D* other) {
 void TriggerMonster::Touch(eng::GameObject* other) {
     if (!useMonsterTrigger || !other) return;
     if (other->name() != targetName && other->name() != targetName2) return;
+    EndCauseScope cause(this);  // a defeat's events may end the run
     switch (MonsterTouchRule()) {
         case TouchOutcome::Ignored: break;
         case TouchOutcome::MonsterDefeated: Jump(); break;
@@ -135,6 +136,7 @@ void TriggerMonsterRig::OnTriggerEnter2D(eng::Collider2D* other) {
 void TriggerMonsterRig::Touch(eng::GameObject* other) {
     if (!other) return;
     if (other->name() == targetName) {
+        EndCauseScope cause(this);
         switch (MonsterTouchRule()) {
             case TouchOutcome::Ignored: break;
             case TouchOutcome::MonsterDefeated: Jump(); break;
@@ -254,7 +256,7 @@ void Bullet::OnTriggerEnter2D(eng::Collider2D* other) {
     const std::string& n = other->gameObject()->name();
     if (n == "Bullet") return;
     if (n == "Unit" && gadgets::InGame())
-        if (GameCtrl* gc = GameCtrl::Instance()) gc->GameOver(false, false);
+        if (GameCtrl* gc = GameCtrl::Instance()) gc->GameOver(false, false, {this, "OnTriggerEnter2D"});
     canAttack = false;
     eng::W().Destroy(gameObject());
 }

@@ -127,7 +127,11 @@ void TriggerQuestionBox::Release() {
         case QuestionBoxState::HideObject:
             if (eng::GameObject* g = hideObject.get()) g->SetActive(false);
             break;
-        case QuestionBoxState::TriggerEvent: m_voidEvent.Invoke(); break;
+        case QuestionBoxState::TriggerEvent: {
+            EndCauseScope cause(this);
+            m_voidEvent.Invoke();
+            break;
+        }
         case QuestionBoxState::Coin:
             if (eng::GameObject* g = show(coinObj, "coinObj")) eng::Tweens::MoveLocalY(g->transform(), 0.9f, 1.0f);
             break;
@@ -145,6 +149,7 @@ void TriggerPan::Touch(eng::GameObject* other) {
     if (other->name() != targetName && other->name() != targetName2) return;
     UnitMovement* u = gadgets::PlayerUnit();
     if (u && u->inGrass) return;
+    EndCauseScope cause(this);
     m_FailEvent.Invoke();
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/reflect/Register.h"
+#include "game/RunEnd.h"
 #include "scripting/Check.h"
 
 using namespace eng;
@@ -53,6 +54,7 @@ Routine TriggerBase::DelayedFire(Ref<GameObject> other, bool hadOther) {
 
 void TriggerBase::TriggerEventFinal(Transform* other) {
     if (eventsCleared_) return;
+    EndCauseScope cause(this);  // what these events end, this trigger ended
     m_booEvent.Invoke(true);
     m_voidEvent.Invoke();
     m_transformEvent.Invoke(other);

@@ -2,6 +2,7 @@
 #include "engine/reflect/Register.h"
 #include "scripting/Check.h"
 #include "scripting/Triggers.h"
+#include "game/RunEnd.h"
 
 using namespace eng;
 
@@ -56,7 +57,7 @@ void TriggerNumberQueue::AddNumber(int number) {
     }
     if (curIndex == n) return;  // complete (or empty): further numbers are ignored
     if (number == numberList[size_t(curIndex)]) ++curIndex;
-    else onErrorEvent.Invoke();
+    else InvokeAsCause(this, onErrorEvent);
     if (curIndex == n) OnTrigger();
 }
 
@@ -70,16 +71,16 @@ void TriggerNumberQueue::Validate(LoadContext& ctx) const {
 
 void TriggerOnMousePress::Enter() {
     isPress = true;
-    m_EnterEvent.Invoke();
+    InvokeAsCause(this, m_EnterEvent);
 }
 
 void TriggerOnMousePress::Exit() {
     isPress = false;
-    m_ExitEvent.Invoke();
+    InvokeAsCause(this, m_ExitEvent);
 }
 
 void TriggerOnMousePress::UpdateTrigger() {
-    if (isPress) m_PressEvent.Invoke();
+    if (isPress) InvokeAsCause(this, m_PressEvent);
 }
 
 TARVO_REGISTER(RegisterTriggerKinds) {

@@ -1,5 +1,6 @@
 // Tween-driven movement and transform events.
 #include "scripting/TweenEvents.h"
+#include "game/RunEnd.h"
 
 #include <algorithm>
 
@@ -49,7 +50,7 @@ void EventMoveAdd::Play() {
     m_tweener = Tweens::Move(transform(), transform()->position() + moveAdd, dur)
                     .SetEase(moveEase)
                     .OnComplete(Guarded(this, [](EventMoveAdd* c) {
-                        if (!c->finishDropped_) c->m_FinishEvent.Invoke();
+                        if (!c->finishDropped_) InvokeAsCause(c, c->m_FinishEvent);
                     }));
 }
 
@@ -88,7 +89,7 @@ void EventMoveAddLimit::Play() {
     m_tweener.Kill();
     m_tweener = Tweens::MoveLocal(transform(), to, dur)
                     .SetEase(moveEase)
-                    .OnComplete(Guarded(this, [](EventMoveAddLimit* c) { c->m_FinishEvent.Invoke(); }));
+                    .OnComplete(Guarded(this, [](EventMoveAddLimit* c) { InvokeAsCause(c, c->m_FinishEvent); }));
 }
 
 void EventMoveAddLimit::MoveAddX(float x) {
@@ -190,7 +191,7 @@ void EventTweenPosition::ForwardFinished() { After("PlayBackward", backwardDelay
 
 void EventTweenPosition::BackwardFinished() {
     if (loop) After("Play", forwardDelay, &BackAndForthTween::PlayForward);
-    else m_FinishEvent.Invoke();
+    else InvokeAsCause(this, m_FinishEvent);
 }
 
 void EventTweenScale::Start() {
@@ -208,12 +209,12 @@ Tween EventTweenScaleAdv::MakeForward(Transform* t) { return Tweens::Scale(t, en
 Tween EventTweenScaleAdv::MakeBackward(Transform* t) { return Tweens::Scale(t, starScale, backwardTime); }
 
 void EventTweenScaleAdv::ForwardFinished() {
-    m_forwardFinishEvent.Invoke();
+    InvokeAsCause(this, m_forwardFinishEvent);
     After("PlayBackward", backwardDelay, &BackAndForthTween::PlayBackward);
 }
 
 void EventTweenScaleAdv::BackwardFinished() {
-    m_backwardFinishEvent.Invoke();
+    InvokeAsCause(this, m_backwardFinishEvent);
     if (loop) After("Play", forwardDelay, &BackAndForthTween::PlayForward);
 }
 
@@ -243,7 +244,7 @@ void EventAddRotation::AddRotation(int angle) {
     if (!target) return;
     const Vec3 e = target->transform()->eulerAngles();  // each in [0, 360)
     Tweens::RotateLocal(target->transform(), {e.x, e.y, e.z + float(angle)}, durTime, RotateMode::Fast)
-        .OnComplete(Guarded(this, [](EventAddRotation* c) { c->m_finishEvent.Invoke(); }));
+        .OnComplete(Guarded(this, [](EventAddRotation* c) { InvokeAsCause(c, c->m_finishEvent); }));
 }
 
 void EventAddRotation::Validate(LoadContext& ctx) const { scripting::Checker(ctx).Required("targetTsf", targetTsf); }

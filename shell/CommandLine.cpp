@@ -19,19 +19,28 @@ Runs the game. Without --headless it opens a window.
   --log FILE            also append log lines to FILE
   --scene NAME          start with scene NAME instead of the main scene
   --level ID            start the game and open level ID as the level select would
+  --ads SCRIPT          ads come from a scripted network: comma-separated FORMAT:OUTCOME items, FORMAT
+                        video or inter, OUTCOME loaded, load-failed, not-ready (loads) or reward, close,
+                        show-failed, close-reward, reward-twice (shows); see README
   --frames N            stop after N frames
   --seconds S           stop after S seconds of game time
   --replay FILE         play timed input from FILE (see README)
+  --record FILE         write every input of the run to FILE as a replay (keys, touches, the mouse as
+                        finger 0, clicks, on-screen controls), at the frame each was applied
+  --jitter SEED         with --replay: move each press of the replay by a seeded random amount
+                        within 0.1 s, as a player's timing would be off
   --monkey SEED         a seeded random player presses the controls, taps the stage and clicks buttons
   --report FILE         write a JSON report at exit (- for standard output)
   --trace FILE          write one line per frame about the player's unit
   --screenshot FILE     save the last frame as PNG
+  --grid                draw the world grid over the frame: a line every unit, labelled "x,y" every
+                        5 units (in the window also F4); with --screenshot, positions read off the picture
   --dump-prefs          print the whole store as one JSON object and exit
   --validate-assets     load every scene, prefab and level, print each problem; exit 1 if any
   --list-levels         print the level catalogue: one "ID CATEGORY ASSET_NAME" line per slot
   --help                this text
 
-Exit codes: 0 normal end, 1 bad asset or failed validation, 2 bad command line.
+Exit codes: 0 normal end, 1 bad asset, failed validation or a --level that cannot start, 2 bad command line.
 )";
 }
 
@@ -70,6 +79,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         else if (a == "--dump-prefs") dumpPrefs = true;
         else if (a == "--validate-assets") validateAssets = true;
         else if (a == "--list-levels") listLevels = true;
+        else if (a == "--ads") { if (!value(ads)) return false; }
+        else if (a == "--grid") grid = true;
         else if (a == "--data-dir") { if (!value(dataDir)) return false; }
         else if (a == "--assets") { if (!value(assetsDir)) return false; }
         else if (a == "--channel") { if (!value(channel)) return false; }
@@ -77,12 +88,16 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         else if (a == "--log") { if (!value(log)) return false; }
         else if (a == "--report") { if (!value(report)) return false; }
         else if (a == "--replay") { if (!value(replay)) return false; }
+        else if (a == "--record") { if (!value(record)) return false; }
         else if (a == "--scene") { if (!value(scene)) return false; }
         else if (a == "--screenshot") { if (!value(screenshot)) return false; }
         else if (a == "--trace") { if (!value(trace)) return false; }
         else if (a == "--seed") {
             if (!value(v)) return false;
             if (!ToInt(v, seed) || seed < 0) { error = "--seed needs a whole number >= 0"; return false; }
+        } else if (a == "--jitter") {
+            if (!value(v)) return false;
+            if (!ToInt(v, jitter) || jitter < 0) { error = "--jitter needs a whole number >= 0"; return false; }
         } else if (a == "--monkey") {
             if (!value(v)) return false;
             if (!ToInt(v, monkey) || monkey < 0) { error = "--monkey needs a whole number >= 0"; return false; }
@@ -110,6 +125,10 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             error = "unknown option \"" + a + "\"";
             return false;
         }
+    }
+    if (jitter >= 0 && replay.empty()) {
+        error = "--jitter needs --replay";
+        return false;
     }
     return true;
 }

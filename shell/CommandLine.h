@@ -11,9 +11,12 @@ struct CommandLine {
     bool dumpPrefs = false;
     bool validateAssets = false;
     bool listLevels = false;
-    std::string dataDir, assetsDir, channel, language, log, report, replay, scene = "Main", screenshot, trace;
+    bool grid = false;
+    std::string ads, dataDir, assetsDir, channel, language, log, report, replay, record, scene = "Main", screenshot, trace;
     long long seed = -1;
     long long monkey = -1;
+    long long jitter = -1;
+    static constexpr double kJitterSeconds = 0.1;  // how far --jitter moves a press
     int screenW = 0, screenH = 0;
     long long frames = -1;
     double seconds = -1;
@@ -25,5 +28,5 @@ struct CommandLine {
 };
 
 // Runs tarvo as the command line says; returns the process exit code
-// (0 normal end, 1 bad asset or failed validation, 2 bad command line).
+// (0 normal end, 1 bad asset, failed validation or a level that cannot start, 2 bad command line).
 int RunTarvo(int argc, char** argv);

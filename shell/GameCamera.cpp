@@ -23,6 +23,13 @@ std::string RateText(float r) {
 void GameCamera::Awake() { SetInstance(this); }
 
 void GameCamera::Start() {
+    screen_.Changed();
+    SetCameraSize();
+    SetLeftRightPos();
+}
+
+void GameCamera::Update() {
+    if (!screen_.Changed()) return;
     SetCameraSize();
     SetLeftRightPos();
 }

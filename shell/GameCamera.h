@@ -1,7 +1,9 @@
 #pragma once
-// Fits the main orthographic camera to the screen's shape once at start-up (wide screens see 5 units
-// above and below the centre, squarer ones up to 9), and answers where the screen's edges lie.
+// Fits the main orthographic camera to the screen's shape (wide screens see 5 units above and below
+// the centre, squarer ones up to 9) at start-up and whenever the screen changes size or turns, and
+// answers where the screen's edges lie.
 #include "engine/core/Math.h"
+#include "engine/render/ScreenWatch.h"
 #include "foundation/Singleton.h"
 #include "shell/Enums.h"
 
@@ -14,7 +16,7 @@ public:
     GameOrientation gameOrientation = GameOrientation::Landscape;
     eng::Ref<eng::Camera> curCamera;    // empty: the camera on this object, else the main camera
     eng::Ref<eng::Camera> lightCamera;  // not used here
-    float width = 0, height = 0;        // screen pixels at start-up
+    float width = 0, height = 0;        // screen pixels of the last fit
     float rate = 0;                     // long side over short side, as the orientation reads it
     float sizeMin = 5;                  // the widest screens
     float sizeMax = 9;                  // the squarest screens
@@ -25,6 +27,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void Update() override;
 
     void SetCameraSize();
     void SetLeftRightPos();
@@ -41,5 +44,6 @@ public:
 
 private:
     eng::Camera* Cam();
+    eng::ScreenWatch screen_;
     eng::Vec3 ScreenPoint(float x, float y);
 };

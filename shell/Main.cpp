@@ -16,6 +16,7 @@ void Main::LogTitleAndChannel(const char* channelLabel) {
 }
 
 void Main::Awake() {
+    SetInstance(this);
     if (channelOverride >= 0) channelType = EChannelType(channelOverride);
     LogTitleAndChannel(" 当前渠道：");
     eng::W().SetTargetFrameRate(m_targetFrameRate);

@@ -5,11 +5,15 @@
 
 #include "engine/platform/Services.h"
 
+namespace eng {
+struct ReplayHandlers;
+}
+
 class Monkey {
 public:
     explicit Monkey(uint64_t seed) : rng_(seed) {}
-    // Called once before each frame.
-    void Step();
+    // Called once before each frame; presses controls and buttons through `h` (as a replay would).
+    void Step(const eng::ReplayHandlers& h);
 
 private:
     eng::Random rng_;

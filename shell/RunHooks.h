@@ -15,10 +15,17 @@ struct RunHooks {
     // On-screen controls reachable from replays ("left", "right", "jump").
     std::vector<std::string> controlNames;
     std::function<bool(const std::string& name, bool down)> control;
-    // --level ID: opens the level once the main scene has started; false when it cannot.
-    std::function<bool(int id)> openLevel;
+    // The on-screen control at a screen point in pixels, "" for none (--record: a mouse press on it).
+    std::function<std::string(float x, float y)> controlAt;
+    // --level ID: opens the level once the main scene has started; false with the reason in `why`
+    // when it cannot.
+    std::function<bool(int id, std::string& why)> openLevel;
     // --list-levels: writes the level catalogue, one "ID CATEGORY ASSET_NAME" line per slot.
     std::function<void(std::string& out)> listLevels;
+    // --ads SCRIPT: the ad network plays SCRIPT; false with a message for a bad script.
+    std::function<bool(const std::string& script, std::string& error)> adScript;
+    // --grid: the world grid over every drawn frame.
+    std::function<void(bool on)> showGrid;
     // --screenshot FILE: saves the last frame; false on failure.
     std::function<bool(const std::string& file)> screenshot;
     // Windowed mode: one call per frame before the world advances (events in), one after (draw).

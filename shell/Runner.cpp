@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -58,6 +59,7 @@ void WriteReport(const CommandLine& cl, World& w) {
     r["panels"] = UIManager::ShownPanels();
     for (auto& f : RunHooks::Get().report) f(r);
     r["errors"] = Log::errorCount();
+    r["errorLines"] = Log::errorLines();
     std::string text = r.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     if (cl.report == "-") {
         std::fwrite(text.data(), 1, text.size(), stdout);
@@ -67,6 +69,21 @@ void WriteReport(const CommandLine& cl, World& w) {
         f << text;
         if (!f) std::cerr << "tarvo: cannot write the report to " << cl.report << "\n";
     }
+}
+
+// Touches of a recording hold for the screen size it was made at.
+void WarnOfAnotherScreen(const std::string& replay, const std::vector<ReplayEvent>& events, int w, int h) {
+    bool touches = false;
+    for (const ReplayEvent& e : events) touches = touches || e.kind == ReplayEvent::Kind::TouchDown;
+    if (!touches) return;
+    std::ifstream f(replay, std::ios::binary);
+    std::string head(4096, '\0');
+    f.read(head.data(), std::streamsize(head.size()));
+    head.resize(size_t(f.gcount()));
+    int rw = 0, rh = 0;
+    if (Replay::RecordedScreen(head, rw, rh) && (rw != w || rh != h))
+        std::cerr << "tarvo: " << replay << " was recorded at " << rw << "x" << rh << " and holds touches; this screen is " << w << "x" << h
+                  << " (--screen " << rw << "x" << rh << " plays it as recorded)\n";
 }
 
 }  // namespace
@@ -105,15 +122,47 @@ int RunTarvo(int argc, char** argv) {
         std::cerr << "tarvo: --level is not available in this build\n";
         return 2;
     }
+    if (cl.grid && !hooks.showGrid) {
+        std::cerr << "tarvo: --grid is not available in this build\n";
+        return 2;
+    }
     if (!cl.screenshot.empty() && !hooks.screenshot) {
         std::cerr << "tarvo: --screenshot is not available in this build\n";
         return 2;
+    }
+    if (!cl.ads.empty()) {
+        std::string adError;
+        if (!hooks.adScript || !hooks.adScript(cl.ads, adError)) {
+            std::cerr << "tarvo: --ads: " << (hooks.adScript ? adError : "not available in this build") << "\n";
+            return 2;
+        }
     }
     std::vector<ReplayEvent> replayEvents;
     if (!cl.replay.empty()) {
         std::vector<std::string> errors;
         if (!Replay::Load(cl.replay, hooks.controlNames, replayEvents, errors)) {
             for (auto& e : errors) std::cerr << "tarvo: " << e << "\n";
+            return 2;
+        }
+        if (cl.jitter >= 0) Replay::Jitter(replayEvents, uint64_t(cl.jitter), CommandLine::kJitterSeconds);
+    }
+
+    ReplayRecorder recorder;
+    if (!cl.record.empty() && !cl.replay.empty()) {
+        std::error_code ec1, ec2;
+        if (std::filesystem::weakly_canonical(cl.record, ec1) == std::filesystem::weakly_canonical(cl.replay, ec2) && !ec1 && !ec2) {
+            std::cerr << "tarvo: --record would overwrite the --replay file " << cl.replay << "\n";
+            return 2;
+        }
+    }
+    if (!cl.record.empty()) {
+        std::string shown = "recorded: tarvo";
+        for (size_t i = 0; i < args.size(); ++i) {
+            if (args[i] == "--record") ++i;
+            else shown += " " + args[i];
+        }
+        if (!recorder.Open(cl.record, {shown})) {
+            std::cerr << "tarvo: cannot write the recording to " << cl.record << "\n";
             return 2;
         }
     }
@@ -148,10 +197,15 @@ int RunTarvo(int argc, char** argv) {
         s.screenWidth = 1280;
         s.screenHeight = 720;
     }
-    s.random().Seed(cl.seed >= 0 ? uint64_t(cl.seed) : uint64_t(s.clock().UtcMillis()));
+    const uint64_t seed = cl.seed >= 0 ? uint64_t(cl.seed) : uint64_t(s.clock().UtcMillis());
+    s.random().Seed(seed);
+    WarnOfAnotherScreen(cl.replay, replayEvents, s.screenWidth, s.screenHeight);
+    if (cl.seed < 0) recorder.Comment("seed " + std::to_string(seed) + " from the clock: replay with --seed " + std::to_string(seed));
     Main::forceDebug = cl.debug;
+    Log::SetEnabled(cl.debug);  // until the scene's Main says otherwise
     if (!cl.channel.empty()) Main::channelOverride = int(channel);
     signal(SIGCHLD, SIG_IGN);  // opened browsers are not waited for
+    if (cl.grid) hooks.showGrid(true);
 
     int exitCode = 0;
     {
@@ -161,8 +215,11 @@ int RunTarvo(int argc, char** argv) {
             std::cerr << "tarvo: cannot open a window (no display?); use --headless\n";
             return 1;
         }
+        const size_t errorsBefore = size_t(Log::errorCount());
         if (!SceneLoader::LoadScene(cl.scene)) {
-            std::cerr << "tarvo: the scene \"" << cl.scene << "\" could not be loaded\n";
+            const std::vector<std::string>& lines = Log::errorLines();
+            std::cerr << "tarvo: the scene \"" << cl.scene << "\" could not be loaded"
+                      << (errorsBefore < lines.size() ? ": " + lines[errorsBefore] : std::string()) << "\n";
             Prefs::Close();
             return 1;
         }
@@ -175,8 +232,22 @@ int RunTarvo(int argc, char** argv) {
         }
         ReplayPlayer player(std::move(replayEvents));
         ReplayHandlers handlers;
-        handlers.click = [](const std::string& p) { return Button::ClickAtPath(p); };
-        handlers.control = hooks.control;
+        const bool recording = recorder.isOpen();
+        // A click or control that reached nothing is not recorded: it changed nothing.
+        handlers.click = [&](const std::string& p) {
+            bool done = Button::ClickAtPath(p);
+            if (recording && done) recorder.Click(p);
+            return done;
+        };
+        handlers.control = [&](const std::string& name, bool down) {
+            bool done = hooks.control && hooks.control(name, down);
+            if (recording && done) recorder.Control(name, down);
+            return done;
+        };
+        if (recording) {
+            if (hooks.controlAt) recorder.SetControlAt([&hooks](Vec2 p) { return hooks.controlAt(p.x, p.y); });
+            Input::SetListener(&recorder);
+        }
         // Without an explicit end, a headless run stops 10 s of game time after its replay (or after 60 s).
         double endTime = cl.seconds >= 0 ? cl.seconds : (cl.frames < 0 && cl.headless ? player.lastTime() + (cl.replay.empty() ? 60.0 : 10.0) : -1);
         bool levelOpened = cl.level == 0;
@@ -186,14 +257,21 @@ int RunTarvo(int argc, char** argv) {
         for (;;) {
             if (cl.frames >= 0 && w.frameCount() >= uint64_t(cl.frames)) break;
             if (endTime >= 0 && w.time() + 1e-9 >= endTime) break;
-            if (!cl.headless && hooks.windowBeginFrame && !hooks.windowBeginFrame()) break;
             double frameTime = double(w.frameCount() + 1) / w.targetFrameRate();
+            if (recording) recorder.BeginFrame(frameTime, s.screenWidth, s.screenHeight);
+            if (!cl.headless && hooks.windowBeginFrame && !hooks.windowBeginFrame()) break;
             player.Apply(frameTime, handlers);
-            if (cl.monkey >= 0 && levelOpened) monkey.Step();
+            if (cl.monkey >= 0 && levelOpened) monkey.Step(handlers);
             w.Frame();
             if (!levelOpened && w.frameCount() >= 2) {
                 levelOpened = true;
-                if (!hooks.openLevel(cl.level)) exitCode = 1;
+                std::string why;
+                if (!hooks.openLevel(cl.level, why)) {
+                    // Said whatever --debug says: the run has nothing to play.
+                    std::cerr << "tarvo: --level " << cl.level << ": " << why << "\n";
+                    exitCode = 1;
+                    break;
+                }
             }
             if (trace.is_open()) {
                 char buf[64];
@@ -218,6 +296,13 @@ int RunTarvo(int argc, char** argv) {
         if (!cl.screenshot.empty() && !hooks.screenshot(cl.screenshot)) {
             std::cerr << "tarvo: could not save the screenshot to " << cl.screenshot << "\n";
             exitCode = exitCode ? exitCode : 1;
+        }
+        if (recording) {
+            Input::SetListener(nullptr);
+            if (!recorder.Close()) {
+                std::cerr << "tarvo: the recording " << cl.record << " is incomplete (a write failed)\n";
+                exitCode = exitCode ? exitCode : 1;
+            }
         }
         w.Quit();
         if (!cl.report.empty()) WriteReport(cl, w);

@@ -15,6 +15,7 @@ struct WindowHooksInstaller {
         h.windowBeginFrame = [] { return eng::SdlWindow::Get().PumpEvents(); };
         h.windowEndFrame = [] { eng::SdlWindow::Get().Present(); };
         h.windowClose = [] { eng::SdlWindow::Get().Close(); };
+        h.showGrid = [](bool on) { eng::Renderer::SetGrid(on); };
         // Headless: the last frame is drawn only now, by the software renderer at the screen size.
         h.screenshot = [](const std::string& file) {
             eng::SdlWindow& win = eng::SdlWindow::Get();

@@ -13,6 +13,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/platform/Services.h"
 #include "engine/store/Prefs.h"
+#include "engine/ui/Image.h"
 #include "game/GameCtrl.h"
 
 using namespace eng;
@@ -202,6 +203,47 @@ TEST_F(ActorTest, ButtonEdgeCases) {
     jump->PressDown();
     EXPECT_EQ(jumpDowns, 2);
     EXPECT_FALSE(jump->isButtonDown);
+}
+
+// A held control shows it: its picture turns to the pressed one while a finger holds it, and back
+// when the finger lifts or (for a held button) slides off.
+TEST_F(ActorTest, HeldControlsShowThePressedPicture) {
+    const struct {
+        const char* path;
+        Vec2 at;
+        bool slideOffReleases;
+    } controls[] = {{"UIRootCanvas/Controls/LeftBtn", {185, 945}, true},
+                    {"UIRootCanvas/Controls/RightBtn", {455, 945}, true},
+                    {"UIRootCanvas/Controls/JumpBtn", {1700, 940}, false}};
+    for (auto& c : controls) {
+        GameObject* go = w.FindByPath(c.path);
+        ASSERT_NE(go, nullptr) << c.path;
+        auto* img = go->GetComponent<Image>();
+        auto* look = go->GetComponent<ControlButtonLook>();
+        ASSERT_TRUE(img && look) << c.path;
+        const std::string normal = img->sprite;
+        ASSERT_FALSE(look->pressedSprite.empty()) << c.path;
+        ASSERT_NE(look->pressedSprite, normal) << c.path;
+
+        Input::Pointer({0, PointerPhase::Down, c.at});
+        Frames(1);
+        EXPECT_EQ(img->sprite, look->pressedSprite) << c.path;
+        Frames(5);
+        EXPECT_EQ(img->sprite, look->pressedSprite) << c.path << " while held";
+        Input::Pointer({0, PointerPhase::Up, c.at});
+        Frames(1);
+        EXPECT_EQ(img->sprite, normal) << c.path << " after the release";
+
+        Input::Pointer({0, PointerPhase::Down, c.at});
+        Frames(1);
+        Input::Pointer({0, PointerPhase::Move, {960, 300}});
+        Frames(1);
+        EXPECT_EQ(img->sprite, c.slideOffReleases ? normal : look->pressedSprite) << c.path << " after sliding off";
+        Input::Pointer({0, PointerPhase::Up, {960, 300}});
+        Frames(1);
+        EXPECT_EQ(img->sprite, normal) << c.path;
+        EXPECT_FALSE(look->ShowsHeld()) << c.path;
+    }
 }
 
 TEST_F(ActorTest, FollowCameraEasesSixPercentAStepWithinItsLimits) {

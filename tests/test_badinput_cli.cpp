@@ -48,7 +48,9 @@ TEST(BadAssetsFolder, EachBadFileFailsTheValidationNamingItsProblem) {
          "WLevel/Level_Bad.json: object 'Level': component Nope: unknown component type \"Nope\""},
         {"field of a real type misspelt", "Prefabs/Bad.json",
          R"({"kind": "prefab", "root": {"name": "B", "children": [{"name": "T", "components": [{"type": "Text", "fontSise": 4}]}]}})",
-         "Prefabs/Bad.json: object 'T': component Text: field 'fontSise': Text has no field \"fontSise\""},
+         "Prefabs/Bad.json: object 'T': component Text: field 'fontSise': Text has no field \"fontSise\" (did you mean \"fontSize\"?); Text has: "
+         "text, fontSize, alignment, lineSpacing, supportRichText, horizontalOverflow, verticalOverflow, resizeTextForBestFit, "
+         "resizeTextMinSize, resizeTextMaxSize, outlineWidth, outlineColor, color, raycastTarget, enabled"},
         {"invalid JSON", "Prefabs/Bad.json", "{\"kind\": \"prefab\",\n \"root\": }",
          "Prefabs/Bad.json: invalid JSON: [json.exception.parse_error.101] parse error at line 2, column 10: syntax error while parsing value - "
          "unexpected '}'; expected '[', '{', or a literal"},
@@ -58,6 +60,8 @@ TEST(BadAssetsFolder, EachBadFileFailsTheValidationNamingItsProblem) {
         {"prefab name leaving the folder", "WLevel/Level_Bad.json",
          R"({"kind": "level", "root": {"name": "Level", "children": [{"prefab": "../outside/secret", "name": "S"}]}})",
          "WLevel/Level_Bad.json: object 'S': prefab \"../outside/secret\" could not be loaded: \"../outside/secret\": not a valid resource name"},
+        {"palette with a bad entry", "Palettes/Bad.json", R"({"kind": "palette", "legend": ["#=Art/a", "#=Art/b"]})",
+         "Palettes/Bad.json: legend[1]: '#' is given twice"},
         {"link leading out of the folder", "Prefabs/Link.json", "", "Prefabs/Link.json: leads out of the assets folder"},
         {"scene instancing itself", "Scenes/Loop.json", R"({"kind": "scene", "objects": [{"name": "A", "prefab": "Scenes/Loop"}]})",
          "Scenes/Loop.json: object 'A': prefab \"Scenes/Loop\" could not be loaded: Scenes/Loop.json: prefab includes itself"},

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "engine/app/Replay.h"
+#include "engine/platform/Services.h"
 #include "fuzz/harness/Harness.h"
 #include "tests/test_badinput_support.h"
 
@@ -49,6 +50,10 @@ TEST(BadReplay, EachMalformedLineIsRefusedWithItsLineNumber) {
         {"control with extra words", "1 down jump now\n", "1: expected \"down NAME\""},
         {"bad line after comments and CRLF", "# header\r\n0 key down A\r\n\r\n1 key donw A\r\n", "4: expected \"key down NAME\" or \"key up NAME\""},
         {"non-UTF-8 bytes", "1 key down \xff\xfe\n", "1: unknown key \"\xff\xfe\""},
+        {"screen without height", "1 screen 2520\n", "1: expected \"screen WIDTH HEIGHT\" in pixels, 16 to 16384"},
+        {"screen too small", "1 screen 2520 0\n", "1: expected \"screen WIDTH HEIGHT\" in pixels, 16 to 16384"},
+        {"screen too large", "1 screen 100000 1080\n", "1: expected \"screen WIDTH HEIGHT\" in pixels, 16 to 16384"},
+        {"screen size not a number", "1 screen wide 1080\n", "1: expected \"screen WIDTH HEIGHT\" in pixels, 16 to 16384"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -86,6 +91,19 @@ TEST(BadReplay, TheValidCounterpartsParse) {
     EXPECT_EQ(events[2].pos.y, 1000000.0f);
     EXPECT_EQ(events[3].name, "A Path/With Spaces");
     EXPECT_EQ(events[4].time, 1000000.0);
+
+    // A screen change carries its size, and applying it changes the screen the game sees.
+    ASSERT_TRUE(eng::Replay::Parse("0.5 screen 2520 1080\n", "r.replay", kControls, events, errors)) << errors.front();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].kind, eng::ReplayEvent::Kind::Screen);
+    eng::Services::Get().Reset(true);
+    eng::ReplayPlayer player(events);
+    player.Apply(0.4, {});
+    EXPECT_EQ(eng::Services::Get().screenWidth, 1920);
+    player.Apply(0.5, {});
+    EXPECT_EQ(eng::Services::Get().screenWidth, 2520);
+    EXPECT_EQ(eng::Services::Get().screenHeight, 1080);
+    eng::Services::Get().Reset(true);
 }
 
 TEST(BadReplay, TarvoExitsTwoNamingTheLineBeforeRunning) {

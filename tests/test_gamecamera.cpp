@@ -98,4 +98,23 @@ TEST_F(GameCameraTest, EdgeMidpointsFollowTheCamera) {
     EXPECT_NEAR(gc->BorderLeftX(), 20 + halfW, 1e-4f);
 }
 
+// A window resized or made full screen, or a phone turned: the size and the edges follow at once.
+TEST_F(GameCameraTest, SizeAndEdgesFollowAScreenChange) {
+    const struct {
+        int w, h;
+        float size;
+    } screens[] = {{2048, 1536, 9}, {2520, 1080, 5}, {1280, 854, 9 - (1280.0f / 854 - 1.334f) / 0.436f * 4}, {1920, 1080, 5}};
+    World w;
+    GameCamera* gc = Start(w, 1920, 1080);
+    for (auto& s : screens) {
+        Services::Get().screenWidth = s.w;
+        Services::Get().screenHeight = s.h;
+        w.Frame();
+        EXPECT_NEAR(gc->CameraSize(), s.size, 1e-4f) << s.w << "x" << s.h;
+        EXPECT_EQ(gc->gameObject()->GetComponent<Camera>()->orthographicSize, gc->cameraSize);
+        EXPECT_NEAR(gc->rightCenterPos.x, s.size * s.w / s.h, 1e-3f) << s.w << "x" << s.h;
+        EXPECT_NEAR(gc->topCenterPos.y, s.size, 1e-4f) << s.w << "x" << s.h;
+    }
+}
+
 }  // namespace

@@ -2,10 +2,14 @@
 // navigation by replay click lines through the tarvo binary.
 #include "test_gamepanels_fixture.h"
 
+#include <functional>
+
 #include "actors/ControlButtons.h"
 #include "actors/UnitMovement.h"
 #include "engine/ui/Image.h"
 #include "game/AchievementCtrl.h"
+#include "game/GameLevel.h"
+#include "gadgets/TargetCtrl.h"
 #include "ui/AchievementPanel.h"
 #include "ui/AchievementPushPanel.h"
 #include "ui/GamePanelUtil.h"
@@ -98,6 +102,36 @@ TEST_F(GamePanelsPlayTest, PauseAndTipDoNothingOnceTheLevelHasEnded) {
     EXPECT_EQ(ClickSounds(std::string(kPlay) + "ButtonTip"), 0);
     EXPECT_FALSE(gc->pausePanel->IsShow());
     EXPECT_EQ(gc->gameState, EGameState::GameOver);
+}
+
+// Once a run has ended, nothing of the level can end it again: the goal reached after a fall, or a
+// win or loss fired late, neither plays the goal's bubbles nor takes the state away from the menu.
+TEST_F(GamePanelsPlayTest, AnEndedRunIgnoresTheGoalAndLateResults) {
+    const std::pair<const char*, std::function<void(GameCtrl*, EventResult*)>> lateEndings[] = {
+        {"goal", [](GameCtrl* g, EventResult*) { g->curTarget->TriggerResult(); }},
+        {"Win", [](GameCtrl*, EventResult* r) { r->Win(); }},
+        {"Lose", [](GameCtrl*, EventResult* r) { r->Lose(); }},
+    };
+    for (auto& [name, late] : lateEndings) {
+        Boot();
+        Play(1);
+        EventResult* result = W().FindObjectOfType<EventResult>();
+        ASSERT_NE(result, nullptr);
+        result->Init();
+        result->FailDown();
+        Frames(31);
+        ASSERT_TRUE(gc->resultPanel->IsShow()) << name;
+        ASSERT_EQ(gc->gameState, EGameState::Menu) << name;
+        late(gc, result);
+        Frames(60);
+        EXPECT_EQ(gc->gameState, EGameState::Menu) << name;
+        EXPECT_FALSE(gc->gameResult) << name;
+        for (auto& d : gc->curTarget->dialogObjs) EXPECT_FALSE(d && d->activeSelf()) << name;
+        EXPECT_TRUE(gc->curUnit->C2D() == nullptr || gc->curUnit->C2D()->enabled()) << name;
+        Click(std::string(kResult) + "Buttons/ButtonMain");
+        EXPECT_EQ(gc->gameState, EGameState::Menu) << name;
+        TearDown();
+    }
 }
 
 // ---------------------------------------------------------------- pause panel
@@ -508,7 +542,7 @@ TEST_F(GamePanelsPlayTest, ReplayClicksThroughTheLoop) {
                                     d.File("loop.replay"), "--seconds", "9.5", "--report", "-"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("\"state\": \"Menu\""), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("\"level\": 2"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"level\": 0"), std::string::npos) << r.out;  // home released level 2
     EXPECT_NE(r.out.find(std::string("\"") + kStart + "LevelButton\""), std::string::npos) << r.out;
     EXPECT_EQ(r.err.find("no clickable button"), std::string::npos) << r.err;
     auto prefs = testsupport::RunTarvo({"--headless", "--data-dir", d.File("data"), "--dump-prefs"});

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "TestSupport.h"
+#include "foundation/Localization.h"
 #include "test_level_list.h"
 
 namespace {
@@ -59,4 +61,20 @@ TEST(EasyCategory, TheWinReplaysInARowUnlockEverythingAndOpenNormal) {
     EXPECT_EQ(prefs["CurGameLevelEasy"], 26);
     EXPECT_EQ(prefs["CurGameLevelNormal"], 101);
     for (int id = 1; id <= 26; ++id) EXPECT_EQ(prefs["LEVEL_STAR_" + std::to_string(id)], 1) << id;
+}
+
+// The hint button shows the tables' "Tip_<asset name>": every level that exists has one in every language.
+TEST(LevelTips, EveryLevelHasItsTipInEveryLanguage) {
+    int checked = 0;
+    for (const char* table : {"English", "Chinese", "ChineseT", "Spanish"}) {
+        std::map<std::string, std::string> texts;
+        Localization::ParseTable(testsupport::ReadFile(std::string(TARVO_SOURCE_ASSETS) + "/Language/" + table + ".txt"), texts);
+        ASSERT_FALSE(texts.empty()) << table;
+        for (const LevelCase& c : LevelsWithAssets()) {
+            auto it = texts.find("Tip_" + c.asset);
+            EXPECT_TRUE(it != texts.end() && !it->second.empty()) << "assets/Language/" << table << ".txt has no Tip_" << c.asset;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 0);
 }

@@ -15,6 +15,7 @@
 #include "game/AchievementCtrl.h"
 #include "game/GameCtrl.h"
 #include "game/GameLevel.h"
+#include "scripting/Triggers.h"
 
 using namespace eng;
 
@@ -181,4 +182,59 @@ TEST_F(LifecycleTest, LoadingLevel101CompletesTheEasyAchievementOnce) {
     EXPECT_TRUE(a->isComplete);
     Load(101);
     EXPECT_TRUE(a->isComplete);
+}
+
+// The run's end names the innermost trigger whose events reached the game over, also when the victory
+// chain finishes after that trigger has returned; a bare call names its caller.
+TEST_F(LifecycleTest, TheEndOfARunNamesTheTriggerThatCausedIt) {
+    testsupport::WriteFile(assets.File("WLevel/Level_EasyGuide2.json"), R"({"kind":"level","root":{"name":"Level_EasyGuide2",
+      "components":[{"type":"GameLevel","posTsf":"Start","posTarget":"Target","boundaryLeft":0,"boundaryRight":20}],
+      "children":[
+        {"name":"Start","pos":[1,0.5]},
+        {"name":"Target","pos":[8,0]},
+        {"name":"Floor","pos":[5,-0.5],"components":[{"type":"BoxCollider2D","size":[40,1]}]},
+        {"name":"Outer","components":[{"type":"TriggerCounter","needCount":1,"m_voidEvent":["Inner:TriggerCounter.AddCount1"]}]},
+        {"name":"Inner","components":[{"type":"TriggerCounter","needCount":1,"m_voidEvent":["Result:EventResult.Jump"]}]},
+        {"name":"Delayed","components":[{"type":"TriggerCounter","needCount":1,"m_voidEvent":["Queue:EventQueue.TriggerEventQueue"]}]},
+        {"name":"Queue","components":[{"type":"EventQueue","delay":0.5,"eventQueue":[["Result:EventResult.Lose"]]}]},
+        {"name":"Result","components":[{"type":"EventResult"}]}]}})");
+    Load(2);
+    ASSERT_NE(gc->curGameLevel.get(), nullptr);
+    Frames(3);
+    Transform* root = gc->curGameLevel->transform();
+    root->Find("Outer")->gameObject()->GetComponent<TriggerCounter>()->AddCount1();
+    EXPECT_FALSE(gc->runEnded());  // the jump, the spin and the sink come first
+    Frames(40);
+    ASSERT_TRUE(gc->runEnded());
+    const RunEnd& won = gc->lastEnd();
+    EXPECT_TRUE(won.won);
+    EXPECT_FALSE(won.skip);
+    EXPECT_EQ(won.cause, "Level_EasyGuide2/Inner");
+    EXPECT_EQ(won.component, "TriggerCounter");
+    EXPECT_EQ(won.by, "EventResult.Down");
+    EXPECT_GT(won.time, 0.7);
+    EXPECT_LT(won.time, w.time());
+    ASSERT_TRUE(won.hasUnit);
+    EXPECT_NEAR(won.unit.x, 1, 0.1);
+
+    Frames(40);
+    Load(2);
+    Frames(3);
+    gc->curGameLevel->transform()->Find("Result")->gameObject()->GetComponent<EventResult>()->Lose();
+    const RunEnd& lost = gc->lastEnd();
+    EXPECT_FALSE(lost.won);
+    EXPECT_EQ(lost.cause, "Level_EasyGuide2/Result");
+    EXPECT_EQ(lost.component, "EventResult");
+    EXPECT_EQ(lost.by, "EventResult.FailJump");
+
+    // A sequence's steps run after the trigger that started it has returned; it stays the cause.
+    Frames(40);
+    Load(2);
+    Frames(3);
+    gc->curGameLevel->transform()->Find("Delayed")->gameObject()->GetComponent<TriggerCounter>()->AddCount1();
+    EXPECT_FALSE(gc->runEnded());
+    Frames(20);
+    ASSERT_TRUE(gc->runEnded());
+    EXPECT_EQ(gc->lastEnd().cause, "Level_EasyGuide2/Delayed");
+    EXPECT_EQ(gc->lastEnd().by, "EventResult.FailJump");
 }

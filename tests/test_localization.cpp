@@ -267,6 +267,26 @@ TEST_F(LocTest, FormatStringsComeFromTheTableOrTheKey) {
     EXPECT_EQ(l->GetString("missing {0}"), "");
 }
 
+// The goal of every level is a golden door: the first level's sign and tip name the door, in every
+// language, and never a flag (a flag is a checkpoint).
+TEST_F(LocTest, TheFirstLevelsWordsNameTheGoalsDoor) {
+    const struct {
+        const char* table;
+        const char* door;
+        const char* flag;
+    } words[] = {{"Language/Chinese", "门", "旗"},
+                 {"Language/ChineseT", "門", "旗"},
+                 {"Language/English", "door", "flag"},
+                 {"Language/Spanish", "puerta", "bandera"}};
+    for (auto& w : words) {
+        Dic d = Table(w.table);
+        for (const char* key : {"guide_goal", "Tip_Level_EasyGuide1"}) {
+            EXPECT_NE(d[key].find(w.door), std::string::npos) << w.table << ": " << key << " = " << d[key];
+            EXPECT_EQ(d[key].find(w.flag), std::string::npos) << w.table << ": " << key << " = " << d[key];
+        }
+    }
+}
+
 TEST_F(LocTest, EveryKeyTheCodeLooksUpIsInEveryTable) {
     std::vector<std::string> keys = {"gamename",     "level_ex",        "level_easy",        "level_normal",
                                      "level_hard",   "level_hell",      "level_ex_bao",      "level_ex_bao4399",

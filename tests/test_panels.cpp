@@ -491,15 +491,15 @@ TEST_F(PanelTest, GameIconsComeFromTheIconFolderAndAMissingOneIsLogged) {
 
 // ---------------------------------------------------------------- reference resolution
 
-TEST(UIManagerStart, ReferenceResolutionFollowsTheScreenShapeOnce) {
+TEST(UIManagerStart, ReferenceResolutionFollowsTheScreenShapeAndItsTurns) {
     struct Case {
-        int w, h, refW, refH;
+        int w, h, refW, refH, turnedW, turnedH;
     } cases[] = {
-        {1080, 2340, 1080, 1920},  // portrait phone
-        {1536, 2048, 1080, 1920},  // portrait tablet
-        {1920, 1080, 1920, 1080},
-        {2400, 1080, 1920, 1080},
-        {1000, 1000, 1920, 1080},  // square counts as landscape
+        {1080, 2340, 1080, 1920, 1920, 1080},  // portrait phone
+        {1536, 2048, 1080, 1920, 1920, 1080},  // portrait tablet
+        {1920, 1080, 1920, 1080, 1080, 1920},
+        {2400, 1080, 1920, 1080, 1080, 1920},
+        {1000, 1000, 1920, 1080, 1920, 1080},  // square counts as landscape
     };
     for (const Case& c : cases) {
         Services::Get().Reset(true);
@@ -513,10 +513,11 @@ TEST(UIManagerStart, ReferenceResolutionFollowsTheScreenShapeOnce) {
         w.Frame();
         EXPECT_EQ(sc->referenceResolution.x, float(c.refW)) << c.w << "x" << c.h;
         EXPECT_EQ(sc->referenceResolution.y, float(c.refH)) << c.w << "x" << c.h;
-        Services::Get().screenWidth = c.h;  // the screen turns: not followed
+        Services::Get().screenWidth = c.h;  // the screen turns: followed at once
         Services::Get().screenHeight = c.w;
         w.Frame();
-        EXPECT_EQ(sc->referenceResolution.x, float(c.refW)) << "set once";
+        EXPECT_EQ(sc->referenceResolution.x, float(c.turnedW)) << c.w << "x" << c.h << " turned";
+        EXPECT_EQ(sc->referenceResolution.y, float(c.turnedH)) << c.w << "x" << c.h << " turned";
     }
     Services::Get().Reset(true);
 }

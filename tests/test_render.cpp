@@ -27,6 +27,9 @@
 #include "engine/render/Sprites.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/TileMap.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 using namespace eng;
 
@@ -469,6 +472,37 @@ TEST_F(RenderTest, TextMeshDrawsInTheWorld) {
     EXPECT_NEAR(t->worldSize().y, 0.6f, 0.25f);
 }
 
+// A UI label's outline rings its letters in the outline's colour, whatever colour rich text gives
+// the letters; without one nothing but the letters is drawn.
+TEST_F(RenderTest, ALabelsOutlineRingsItsLetters) {
+    for (float width : {0.0f, 3.0f}) {
+        World world;
+        Services::Get().screenWidth = 160;
+        Services::Get().screenHeight = 100;
+        MakeCamera();
+        GameObject* canvas = W().CreateObject("UIRootCanvas");
+        canvas->AddComponent<Canvas>();
+        canvas->AddComponent<CanvasScaler>()->uiScaleMode = ScaleMode::ConstantPixelSize;
+        GameObject* label = W().CreateObject("Label", canvas->transform());
+        label->AddComponent<RectTransform>()->sizeDelta = {160, 100};
+        auto* t = label->AddComponent<Text>();
+        t->text = "<color=#00FF00>HI</color>";
+        t->fontSize = 60;
+        t->alignment = TextAnchor::MiddleCenter;
+        t->outlineWidth = width;
+        t->outlineColor = {1, 0, 0, 1};
+        Frame f = Render(160, 100);
+        int green = 0, red = 0;
+        for (auto& p : f.px) {
+            green += p.g > 200 && p.r < 60;
+            red += p.r > 200 && p.g < 60;
+        }
+        EXPECT_GT(green, 30) << width;
+        if (width > 0) EXPECT_GT(red, 30) << "the outline shows";
+        else EXPECT_EQ(red, 0) << "no outline";
+    }
+}
+
 TEST_F(RenderTest, AnimatorFollowsParametersOfTheUnit) {
     const char* json = R"({ "kind": "animator",
         "parameters": { "Moving": "bool", "Jumping": "bool", "SpeedY": "float", "AttackID": "int", "Hit": "trigger" },
@@ -534,3 +568,49 @@ TEST_F(RenderTest, AnimatorFollowsParametersOfTheUnit) {
 }
 
 }  // namespace
+
+TEST_F(RenderTest, TheGridMarksEveryUnitAndLabelsEveryFifth) {
+    Camera* cam = MakeCamera(10);  // 200 px for 20 units: 10 px a unit, the origin in the middle
+    cam->backgroundColor = Color::White();
+    cam->transform()->SetPosition({0, 0, -10});
+    // The darkest pixel of a column band, and whether it is red (the axes).
+    auto darkest = [](const Frame& f, int x, int y) {
+        Pixel best{255, 255, 255, 255};
+        for (int dx = -1; dx <= 1; ++dx)
+            if (Pixel p = f.at(x + dx, y); p.g < best.g) best = p;
+        return best;
+    };
+    Renderer::SetGrid(false);
+    Frame off = Render(200, 200);
+    EXPECT_TRUE(Near(darkest(off, 110, 35), 255, 255, 255));
+    Renderer::SetGrid(true);
+    Frame on = Render(200, 200);
+    Renderer::SetGrid(false);
+    struct Case {
+        const char* what;
+        int x;
+        int minG, maxG;  // green of the darkest pixel near the column (white 255)
+    } cases[] = {
+        {"between lines", 105, 250, 255},
+        {"a unit line (x 1)", 110, 170, 235},
+        {"a fifth line (x 5)", 150, 90, 160},
+        {"a fifth line (x -5)", 50, 90, 160},
+    };
+    for (const Case& c : cases) {
+        Pixel p = darkest(on, c.x, 35);  // world y 6.5: between two horizontal lines
+        EXPECT_GE(p.g, c.minG) << c.what;
+        EXPECT_LE(p.g, c.maxG) << c.what;
+    }
+    Pixel axis = darkest(on, 100, 35);
+    EXPECT_GT(axis.r, 180);  // the y axis is red
+    EXPECT_LT(axis.g, 80);
+    // "5,5" sits on a dark plate just right of and below where x 5 and y 5 cross (screen 150, 50).
+    int dark = 0;
+    for (int y = 56; y < 66; ++y)
+        for (int x = 156; x < 170; ++x) dark += on.at(x, y).g < 120;
+    EXPECT_GT(dark, 40);
+    int darkOff = 0;
+    for (int y = 56; y < 66; ++y)
+        for (int x = 156; x < 170; ++x) darkOff += off.at(x, y).g < 120;
+    EXPECT_EQ(darkOff, 0);
+}

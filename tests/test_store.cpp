@@ -1,5 +1,8 @@
 // The persistent key-value store.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstdlib>
 
 #include "TestSupport.h"
 #include "engine/store/Prefs.h"
@@ -56,5 +59,42 @@ TEST(Store, DumpIsOneJsonObject) {
     Prefs::SetInt("b", 2);
     Prefs::SetString("a", "x\"y");
     EXPECT_EQ(Prefs::DumpJson(), "{\n  \"a\": \"x\\\"y\",\n  \"b\": 2\n}");
+    Prefs::Close();
+}
+
+// A float is kept as its own short decimal, not as its binary widening: a clear time of 6.77 reads
+// 6.77 from the file and from the dump, and the same float comes back after a reopen.
+TEST(Store, FloatsAreStoredAsTheirShortDecimal) {
+    struct Case {
+        float value;
+        const char* decimal;
+    };
+    const Case cases[] = {{6.77f, "6.77"}, {12.3f, "12.3"}, {0.01f, "0.01"}, {99.99f, "99.99"}, {150.0f, "150"}, {-2.5f, "-2.5"}};
+    testsupport::TempDir d;
+    std::string path = d.File("prefs.db");
+    ASSERT_TRUE(Prefs::Open(path));
+    for (const Case& c : cases) Prefs::SetFloat(std::string("t") + c.decimal, c.value);
+    std::string dump = Prefs::DumpJson();
+    Prefs::Close();
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* q = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?", -1, &q, nullptr), SQLITE_OK);
+    for (const Case& c : cases) {
+        std::string key = std::string("t") + c.decimal;
+        sqlite3_reset(q);
+        sqlite3_bind_text(q, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        ASSERT_EQ(sqlite3_step(q), SQLITE_ROW) << key;
+        EXPECT_EQ(sqlite3_column_double(q, 0), std::strtod(c.decimal, nullptr)) << key;
+        EXPECT_NE(dump.find("\"" + key + "\": " + c.decimal + (std::string(c.decimal).find('.') == std::string::npos ? ".0" : "")),
+                  std::string::npos)
+            << dump;
+    }
+    sqlite3_finalize(q);
+    sqlite3_close(db);
+
+    ASSERT_TRUE(Prefs::Open(path));
+    for (const Case& c : cases) EXPECT_EQ(Prefs::GetFloat(std::string("t") + c.decimal), c.value) << c.decimal;
     Prefs::Close();
 }

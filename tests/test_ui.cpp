@@ -216,6 +216,49 @@ TEST_F(UITest, ScrollRectDragsAndClamps) {
     EXPECT_NEAR(content->anchoredPosition().y, 0, 0.01f);
 }
 
+// The mouse wheel scrolls the view under the mouse, a notch at a time, within the content; the bar's
+// handle spans the part in view and the bar hides while everything fits.
+TEST_F(UITest, TheWheelScrollsTheViewUnderTheMouseAndTheBarShowsWhereItIs) {
+    RectTransform* view = Rect("View", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 300});
+    view->gameObject()->AddComponent<Image>();
+    RectTransform* content = Rect("Content", view->gameObject(), {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 900});
+    RectTransform* bar = Rect("Bar", view->gameObject(), {1, 0}, {1, 1}, {1, 0.5f}, {0, 0}, {10, 0});
+    RectTransform* handle = Rect("Handle", bar->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    auto* sr = view->gameObject()->AddComponent<ScrollRect>();
+    sr->content = content;
+    sr->verticalHandle = handle;
+    sr->scrollSensitivity = 100;
+    const struct {
+        Vec2 mouse;
+        float notches;
+        float y;  // content position after the turn
+    } turns[] = {
+        {{500, 250}, -1, 100},   // down a notch over the view
+        {{500, 250}, -2.5f, 350},
+        {{50, 250}, -1, 350},    // beside the view: nothing
+        {{500, 250}, -9, 600},   // at most to the end
+        {{500, 250}, 2, 400},    // back up
+        {{500, 250}, 20, 0},     // at most to the top
+    };
+    for (auto& t : turns) {
+        Pointer(Input::kMouse, PointerPhase::Move, t.mouse);
+        Input::Wheel(t.notches);
+        Step();
+        EXPECT_NEAR(content->anchoredPosition().y, t.y, 0.01f) << t.notches;
+        // A third of the content is in view: the handle is a third of the bar, at the same place.
+        float top = 1 - t.y / 900;
+        EXPECT_NEAR(handle->anchorMax.y, top, 1e-4f) << t.notches;
+        EXPECT_NEAR(handle->anchorMax.y - handle->anchorMin.y, 300.0f / 900, 1e-4f) << t.notches;
+        EXPECT_TRUE(bar->gameObject()->activeSelf());
+    }
+    content->sizeDelta = {0, 200};
+    Step();
+    EXPECT_FALSE(bar->gameObject()->activeSelf()) << "all of it fits";
+    content->sizeDelta = {0, 600};
+    Step();
+    EXPECT_TRUE(bar->gameObject()->activeSelf());
+}
+
 TEST_F(UITest, AHorizontalScrollRectPlacesItsContentByNormalizedPosition) {
     RectTransform* view = Rect("Row", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 100});
     RectTransform* content = Rect("Strip", view->gameObject(), {0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {1000, 0});

@@ -431,6 +431,40 @@ TEST_F(UtilTest, BackgroundCoversTheCanvas) {
     EXPECT_EQ(rt->sizeDelta.x, 100);
 }
 
+// The background keeps covering the canvas when the screen changes shape mid-run.
+TEST_F(UtilTest, BackgroundRefitsWhenTheScreenChanges) {
+    std::vector<uint8_t> px(size_t(2000) * 1000 * 4, 255);
+    Sprites::FromPixels("Test/bg_wide", 2000, 1000, px.data());
+    Services::Get().screenWidth = 1920;
+    Services::Get().screenHeight = 1080;
+    GameObject* root = w.CreateObject("UIRootCanvas");
+    root->AddComponent<Canvas>();
+    root->AddComponent<CanvasScaler>()->referenceResolution = {1920, 1080};
+    root->AddComponent<RectTransform>();
+    GameObject* bg = w.CreateObject("Bg", root->transform());
+    auto* rt = bg->AddComponent<RectTransform>();
+    bg->AddComponent<Image>()->sprite = "Test/bg_wide";
+    bg->AddComponent<BackgroundFitter>();
+    w.Frame();
+    ASSERT_NEAR(rt->sizeDelta.y, 1080, 0.5f);
+    // The canvas matches the reference width: 1920 wide, as tall as the screen's shape makes it.
+    const struct {
+        int w, h;
+        Vec2 size;
+    } screens[] = {{1440, 1080, {2880, 1440}}, {2520, 1080, {1920, 960}}, {1920, 1080, {2160, 1080}}};
+    for (auto& sc : screens) {
+        Services::Get().screenWidth = sc.w;
+        Services::Get().screenHeight = sc.h;
+        w.Frame();
+        auto* canvas = root->GetComponent<RectTransform>();
+        // The picture covers the canvas whatever its shape now is.
+        EXPECT_GE(rt->sizeDelta.x + 0.5f, canvas->width()) << sc.w << "x" << sc.h;
+        EXPECT_GE(rt->sizeDelta.y + 0.5f, canvas->height()) << sc.w << "x" << sc.h;
+        EXPECT_NEAR(rt->sizeDelta.x, sc.size.x, 0.5f) << sc.w << "x" << sc.h;
+        EXPECT_NEAR(rt->sizeDelta.y, sc.size.y, 0.5f) << sc.w << "x" << sc.h;
+    }
+}
+
 TEST_F(UtilTest, ScreenShotNamesAndSavesOnItsKey) {
     testsupport::TempDir dir;
     Services::Get().dataDir = dir.path();

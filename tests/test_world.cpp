@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/reflect/Register.h"
 
@@ -349,3 +350,22 @@ TEST_F(WorldTest, ClearSceneKeepsObjectsThatSurviveSceneLoads) {
     EXPECT_FALSE(rg);
 }
 
+
+TEST(Log, KeepsTheTextsOfTheCountedErrorsUpToItsLimit) {
+    Log::ResetCounts();
+    const bool was = Log::enabled();
+    Log::SetEnabled(false);
+    Log::Error("first problem");
+    Log::Error("a diagnostic", false);
+    Log::Info("an info line");
+    Log::Error("second problem");
+    EXPECT_EQ(Log::errorCount(), 2);
+    EXPECT_EQ(Log::errorLines(), (std::vector<std::string>{"first problem", "second problem"}));
+    for (size_t i = 0; i < Log::kKeptLines + 5; ++i) Log::Error("flood " + std::to_string(i));
+    EXPECT_EQ(Log::errorCount(), int(Log::kKeptLines + 7));
+    ASSERT_EQ(Log::errorLines().size(), Log::kKeptLines);
+    EXPECT_EQ(Log::errorLines().back(), "flood " + std::to_string(Log::kKeptLines - 3));
+    Log::ResetCounts();
+    EXPECT_TRUE(Log::errorLines().empty());
+    Log::SetEnabled(was);
+}

@@ -24,7 +24,9 @@ while read -r id cat name; do
   fi
   errors=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["errors"])' "$tmp/report.json")
   if [ "$errors" != 0 ]; then
-    echo "FAIL $name: $errors error lines"; grep -a "\[error\]" "$tmp/out.log" | head -5; fail=1; continue
+    echo "FAIL $name: $errors error lines"
+    python3 -c 'import json,sys; print("\n".join(json.load(open(sys.argv[1]))["errorLines"][:5]))' "$tmp/report.json"
+    fail=1; continue
   fi
   if ! "$bin" --data-dir "$data" --dump-prefs | python3 -c 'import json,sys; json.load(sys.stdin)' 2>/dev/null; then
     echo "FAIL $name: the store does not read back"; fail=1; continue

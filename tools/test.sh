@@ -16,5 +16,6 @@ if [ "${TARVO_SANITIZER_STAGE:-1}" != 0 ]; then
   BUILD_DIR=build-asan tools/build.sh -DTARVO_SANITIZE=ON -DTARVO_BUILD_BENCH=OFF
   filter=()
   [ -n "${TARVO_SANITIZER_TESTS:-}" ] && filter=(-R "$TARVO_SANITIZER_TESTS")
-  ctest --test-dir build-asan --output-on-failure -j"$(nproc)" "${filter[@]}"
+  # The timing tolerance of the levels checks level design, not memory safety: left to stage 1.
+  ctest --test-dir build-asan --output-on-failure -j"$(nproc)" -E "LevelTolerance\\." "${filter[@]}"
 fi

@@ -30,6 +30,15 @@ void UIManager::ReferenceFor(int w, int h, int big, int small, int& refW, int& r
 }
 
 void UIManager::Start() {
+    screen_.Changed();
+    FitReference();
+}
+
+void UIManager::Update() {
+    if (screen_.Changed()) FitReference();
+}
+
+void UIManager::FitReference() {
     eng::CanvasScaler* scaler = canvasScaler.get();
     if (!scaler) return;
     eng::Vec2 screen = eng::UIScreenSize();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/ScreenWatch.h"
 #include "foundation/Singleton.h"
 #include "ui/AdsPanelData.h"
 #include "ui/MessageTipUI.h"
@@ -41,8 +42,10 @@ public:
 
     UIManager();
     void Awake() override;
-    // Sets the reference resolution once, from the screen's shape.
+    // Sets the reference resolution from the screen's shape, and again whenever the screen turns.
     void Start() override;
+    void Update() override;
+    void FitReference();
 
     // Queues a message that floats up and hides after `durTime` seconds.
     void ShowFlyTip(const std::string& tip, float durTime = 2);
@@ -60,4 +63,7 @@ public:
     static void ReferenceFor(int w, int h, int big, int small, int& refW, int& refH);
     // Names of the panels now shown (fly tips left out), in scene order.
     static std::vector<std::string> ShownPanels();
+
+private:
+    eng::ScreenWatch screen_;
 };

@@ -1,10 +1,14 @@
 #include "engine/app/Replay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <sstream>
+#include <tuple>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Services.h"
 
 namespace eng {
 namespace {
@@ -119,6 +123,14 @@ bool Replay::Parse(std::string_view text, const std::string& file, const std::ve
             }
             e.name = std::string(w[2]);
             e.kind = a == "down" ? ReplayEvent::Kind::ControlDown : ReplayEvent::Kind::ControlUp;
+        } else if (a == "screen") {
+            int sw = 0, sh = 0;
+            if (w.size() != 4 || !ParseInt(w[2], sw) || !ParseInt(w[3], sh) || sw < 16 || sh < 16 || sw > 16384 || sh > 16384) {
+                fail("expected \"screen WIDTH HEIGHT\" in pixels, 16 to 16384");
+                continue;
+            }
+            e.pos = {float(sw), float(sh)};
+            e.kind = ReplayEvent::Kind::Screen;
         } else {
             fail("unknown action \"" + std::string(a) + "\"");
             continue;
@@ -143,6 +155,148 @@ bool Replay::Load(const std::string& path, const std::vector<std::string>& contr
     return Parse(ss.str(), path, controls, out, errors);
 }
 
+bool Replay::RecordedScreen(std::string_view text, int& w, int& h) {
+    size_t at = text.find("# screen ");
+    if (at == std::string_view::npos || (at > 0 && text[at - 1] != '\n')) return false;
+    return std::sscanf(std::string(text.substr(at + 9, 24)).c_str(), "%dx%d", &w, &h) == 2 && w > 0 && h > 0;
+}
+
+std::string Replay::Format(const ReplayEvent& e) {
+    // Cut to 4 decimals: a time rounded up could land one frame late.
+    char t[32];
+    std::snprintf(t, sizeof t, "%.4f", std::floor(e.time * 10000.0 + 1e-6) / 10000.0);
+    std::string s = t;
+    auto num = [](float v) {
+        char b[32];
+        std::snprintf(b, sizeof b, "%.9g", double(v));
+        return std::string(b);
+    };
+    using K = ReplayEvent::Kind;
+    switch (e.kind) {
+        case K::KeyDown: return s + " key down " + Input::KeyName(e.key);
+        case K::KeyUp: return s + " key up " + Input::KeyName(e.key);
+        case K::TouchDown:
+        case K::TouchMove:
+        case K::TouchUp: {
+            const char* phase = e.kind == K::TouchDown ? "down" : e.kind == K::TouchMove ? "move" : "up";
+            return s + " touch " + phase + " " + std::to_string(e.finger) + " " + num(e.pos.x) + " " + num(e.pos.y);
+        }
+        case K::Click: return s + " click " + e.name;
+        case K::ControlDown: return s + " down " + e.name;
+        case K::ControlUp: return s + " up " + e.name;
+        case K::Screen: return s + " screen " + std::to_string(int(e.pos.x)) + " " + std::to_string(int(e.pos.y));
+    }
+    return s;
+}
+
+bool ReplayRecorder::Open(const std::string& path, const std::vector<std::string>& header) {
+    Close();
+    file_ = std::fopen(path.c_str(), "wb");
+    if (!file_) return false;
+    failed_ = false;
+    mouseDown_ = false;
+    mouseControl_.clear();
+    time_ = 0;
+    screenW_ = screenH_ = 0;
+    for (auto& h : header) Comment(h);
+    return true;
+}
+
+void ReplayRecorder::Comment(const std::string& text) {
+    if (file_) failed_ |= std::fprintf(file_, "# %s\n", text.c_str()) < 0;
+}
+
+void ReplayRecorder::BeginFrame(double frameTime, int screenW, int screenH) {
+    time_ = frameTime;
+    if (!file_ || (screenW == screenW_ && screenH == screenH_)) return;
+    // Touches hold for the screen size they were made at.
+    failed_ |= std::fprintf(file_, "# screen %dx%d\n", screenW, screenH) < 0;
+    // A resize during the run is an input of its own: the replay changes the size at the same frame.
+    if (screenW_ > 0) {
+        ReplayEvent e;
+        e.time = frameTime;
+        e.kind = ReplayEvent::Kind::Screen;
+        e.pos = {float(screenW), float(screenH)};
+        failed_ |= std::fprintf(file_, "%s\n", Replay::Format(e).c_str()) < 0;
+    }
+    std::fflush(file_);
+    screenW_ = screenW;
+    screenH_ = screenH;
+}
+
+void ReplayRecorder::Write(const ReplayEvent& e) {
+    if (!file_) return;
+    std::string line = Replay::Format(e) + "\n";
+    failed_ |= std::fwrite(line.data(), 1, line.size(), file_) != line.size();
+    std::fflush(file_);  // a run that is killed keeps what was played
+}
+
+void ReplayRecorder::Click(const std::string& path) {
+    ReplayEvent e;
+    e.time = time_;
+    e.kind = ReplayEvent::Kind::Click;
+    e.name = path;
+    Write(e);
+}
+
+void ReplayRecorder::Control(const std::string& name, bool down) {
+    ReplayEvent e;
+    e.time = time_;
+    e.kind = down ? ReplayEvent::Kind::ControlDown : ReplayEvent::Kind::ControlUp;
+    e.name = name;
+    Write(e);
+}
+
+void ReplayRecorder::OnKey(Key k, bool down) {
+    ReplayEvent e;
+    e.time = time_;
+    e.kind = down ? ReplayEvent::Kind::KeyDown : ReplayEvent::Kind::KeyUp;
+    e.key = k;
+    Write(e);
+}
+
+void ReplayRecorder::OnPointer(const PointerEvent& p) {
+    ReplayEvent e;
+    e.time = time_;
+    e.pos = p.position;
+    e.finger = p.id;
+    if (p.id == Input::kMouse) {
+        // The left button is a finger; hovering and the other buttons are not recorded.
+        if (p.button != 0 && p.phase != PointerPhase::Move) return;
+        if (!mouseControl_.empty()) {
+            if (p.phase == PointerPhase::Up || controlAt_(p.position) != mouseControl_) {
+                Control(mouseControl_, false);
+                mouseControl_.clear();
+            }
+            return;
+        }
+        if (p.phase == PointerPhase::Down) {
+            if (controlAt_) mouseControl_ = controlAt_(p.position);
+            if (!mouseControl_.empty()) {
+                Control(mouseControl_, true);
+                return;
+            }
+            mouseDown_ = true;
+        } else if (!mouseDown_) {
+            return;
+        } else if (p.phase == PointerPhase::Up) {
+            mouseDown_ = false;
+        }
+        e.finger = 0;
+    }
+    if (e.finger < 0 || e.finger > 9) return;
+    using K = ReplayEvent::Kind;
+    e.kind = p.phase == PointerPhase::Down ? K::TouchDown : p.phase == PointerPhase::Move ? K::TouchMove : K::TouchUp;
+    Write(e);
+}
+
+bool ReplayRecorder::Close() {
+    if (!file_) return !failed_;
+    failed_ |= std::fclose(file_) != 0;
+    file_ = nullptr;
+    return !failed_;
+}
+
 void ReplayPlayer::Apply(double now, const ReplayHandlers& h) {
     // Game time advances in whole frames; a small tolerance keeps "1.0" on the frame at 1.0 s.
     while (next_ < events_.size() && events_[next_].time <= now + 1e-9) {
@@ -162,8 +316,62 @@ void ReplayPlayer::Apply(double now, const ReplayHandlers& h) {
                 if (!h.control || !h.control(e.name, e.kind == K::ControlDown))
                     Log::Error("replay line " + std::to_string(e.line) + ": control \"" + e.name + "\" is not on screen");
                 break;
+            case K::Screen:
+                Services::Get().screenWidth = int(e.pos.x);
+                Services::Get().screenHeight = int(e.pos.y);
+                break;
         }
     }
 }
 
+
+void Replay::Jitter(std::vector<ReplayEvent>& events, uint64_t seed, double spread) {
+    using K = ReplayEvent::Kind;
+    Random rnd(seed);
+    auto shift = [&] { return double(rnd.Range(-1.0f, 1.0f)) * spread; };
+    struct Open {
+        size_t down;
+        double shift;
+        std::vector<size_t> moves;
+    };
+    std::map<std::tuple<int, int, std::string>, Open> open;  // kind of press, key or finger, control name
+    std::vector<double> times(events.size());
+    for (size_t i = 0; i < events.size(); ++i) {
+        const ReplayEvent& e = events[i];
+        std::tuple<int, int, std::string> id;
+        bool down = false, up = false, move = false;
+        switch (e.kind) {
+            case K::KeyDown: down = true; [[fallthrough]];
+            case K::KeyUp: id = {0, int(e.key), {}}; up = !down; break;
+            case K::ControlDown: down = true; [[fallthrough]];
+            case K::ControlUp: id = {1, 0, e.name}; up = !down; break;
+            case K::TouchDown: down = true; id = {2, e.finger, {}}; break;
+            case K::TouchMove: move = true; id = {2, e.finger, {}}; break;
+            case K::TouchUp: up = true; id = {2, e.finger, {}}; break;
+            case K::Click:
+            case K::Screen: break;
+        }
+        auto it = open.find(id);
+        if (move && it != open.end()) {
+            it->second.moves.push_back(i);
+            continue;
+        }
+        const double s = shift();
+        times[i] = e.time + s;
+        if (down) {
+            open[id] = {i, s, {}};
+        } else if (up && it != open.end()) {
+            const Open& o = it->second;
+            const double t0 = events[o.down].time, t1 = e.time, start = times[o.down];
+            times[i] = std::max(times[i], start + std::min(t1 - t0, kShortestPress));
+            for (size_t m : o.moves) times[m] = t1 > t0 ? start + (events[m].time - t0) * (times[i] - start) / (t1 - t0) : start;
+            open.erase(it);
+        }
+    }
+    // A press never let go moves as a whole.
+    for (auto& [id, o] : open)
+        for (size_t m : o.moves) times[m] = events[m].time + o.shift;
+    for (size_t i = 0; i < events.size(); ++i) events[i].time = std::max(0.0, times[i]);
+    std::stable_sort(events.begin(), events.end(), [](const ReplayEvent& a, const ReplayEvent& b) { return a.time < b.time; });
+}
 }  // namespace eng

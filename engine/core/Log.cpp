@@ -7,6 +7,7 @@ namespace {
 struct State {
     bool enabled = true;
     int errors = 0;
+    std::vector<std::string> lines;
     FILE* file = nullptr;
     std::function<void(LogLevel, std::string_view)> sink;
 };
@@ -16,7 +17,10 @@ State& st() {
 }
 void Write(LogLevel lv, std::string_view msg, bool problem = true) {
     State& s = st();
-    if (lv == LogLevel::Error && problem) ++s.errors;
+    if (lv == LogLevel::Error && problem) {
+        ++s.errors;
+        if (s.lines.size() < Log::kKeptLines) s.lines.emplace_back(msg);
+    }
     if (s.sink) s.sink(lv, msg);
     if (!s.enabled) return;
     const char* tag = lv == LogLevel::Error ? "[error] " : "[info] ";
@@ -39,6 +43,10 @@ void Log::SetFile(const std::string& path) {
 }
 void Log::SetSink(std::function<void(LogLevel, std::string_view)> sink) { st().sink = std::move(sink); }
 int Log::errorCount() { return st().errors; }
-void Log::ResetCounts() { st().errors = 0; }
+const std::vector<std::string>& Log::errorLines() { return st().lines; }
+void Log::ResetCounts() {
+    st().errors = 0;
+    st().lines.clear();
+}
 
 }  // namespace eng

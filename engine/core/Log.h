@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace eng {
 
@@ -21,6 +22,10 @@ public:
     // Extra sink (tests capture lines with it); empty function removes it.
     static void SetSink(std::function<void(LogLevel, std::string_view)> sink);
     static int errorCount();
+    // The texts of the counted error lines, the first kKeptLines of them.
+    static const std::vector<std::string>& errorLines();
+    static constexpr size_t kKeptLines = 100;
+    // Clears the count and the kept lines.
     static void ResetCounts();
 };
 

@@ -15,11 +15,13 @@ struct State {
     std::vector<Touch> touches;
     bool mouseHeld[3]{}, mouseDown[3]{}, mouseUp[3]{};
     Vec2 mouse;
+    float wheel = 0;
 };
 State& st() {
     static State s;
     return s;
 }
+InputListener* gListener = nullptr;
 const char* kNames[kKeys] = {"None", "Left", "Right", "Up", "Down", "Space", "Escape", "Return", "Backspace", "Tab", "AC Back",
                              "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R",
                              "S", "T", "U", "V", "W", "X", "Y", "Z", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
@@ -46,7 +48,10 @@ bool Input::GetKey(Key k) { return st().held[size_t(k)]; }
 bool Input::GetKeyDown(Key k) { return st().down[size_t(k)]; }
 bool Input::GetKeyUp(Key k) { return st().up[size_t(k)]; }
 
+void Input::SetListener(InputListener* l) { gListener = l; }
+
 void Input::SetKey(Key k, bool isDown) {
+    if (gListener) gListener->OnKey(k, isDown);
     State& s = st();
     size_t i = size_t(k);
     if (i == 0 || i >= kKeys || s.held[i] == isDown) return;
@@ -55,6 +60,7 @@ void Input::SetKey(Key k, bool isDown) {
 }
 
 void Input::Pointer(const PointerEvent& e) {
+    if (gListener) gListener->OnPointer(e);
     State& s = st();
     s.events.push_back(e);
     if (e.id == kMouse) {
@@ -87,6 +93,10 @@ bool Input::GetMouseButtonDown(int b) { return b >= 0 && b < 3 && st().mouseDown
 bool Input::GetMouseButtonUp(int b) { return b >= 0 && b < 3 && st().mouseUp[b]; }
 Vec2 Input::mousePosition() { return st().mouse; }
 
+void Input::Wheel(float notches) { st().wheel += notches; }
+
+float Input::wheelDelta() { return st().wheel; }
+
 bool Input::primaryHeld() { return st().mouseHeld[0] || !st().touches.empty(); }
 
 Vec2 Input::primaryPosition() {
@@ -101,6 +111,7 @@ void Input::EndFrame() {
     s.up.fill(false);
     for (int b = 0; b < 3; ++b) s.mouseDown[b] = s.mouseUp[b] = false;
     s.events.clear();
+    s.wheel = 0;
     GameController::EndFrame();
 }
 

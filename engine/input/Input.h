@@ -32,6 +32,14 @@ struct Touch {
     Vec2 startPosition;
 };
 
+// Sees every key and pointer event as it is fed in, before the state changes (the replay recorder).
+class InputListener {
+public:
+    virtual ~InputListener() = default;
+    virtual void OnKey(Key k, bool down) = 0;
+    virtual void OnPointer(const PointerEvent& e) = 0;
+};
+
 class Input {
 public:
     static constexpr int kMouse = -1;
@@ -54,6 +62,9 @@ public:
     static bool GetMouseButtonDown(int b);
     static bool GetMouseButtonUp(int b);
     static Vec2 mousePosition();
+    // Mouse wheel notches turned this frame (positive: away from the player, "up"), at mousePosition().
+    static void Wheel(float notches);
+    static float wheelDelta();
     // The primary pointer: the mouse while a button is held, else the first finger still down.
     static bool primaryHeld();
     static Vec2 primaryPosition();
@@ -64,6 +75,9 @@ public:
     static bool GetButton(std::string_view name);
     static bool GetButtonDown(std::string_view name);
     static bool GetButtonUp(std::string_view name);
+
+    // At most one listener; nullptr removes it. Reset() leaves it in place.
+    static void SetListener(InputListener* l);
 
     // Clears this frame's down/up edges and events; called after each frame.
     static void EndFrame();

@@ -139,6 +139,7 @@ bool SdlWindow::PumpEvents() {
                 if (down && !e.key.repeat) {
                     if (sym == SDLK_F11 || (sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))) ToggleFullscreen();
                     if (sym == SDLK_F3 && !fullscreen_) Renderer::SetDebugOverlay(!Renderer::debugOverlay());
+                    if (sym == SDLK_F4) Renderer::SetGrid(!Renderer::grid());
                 }
                 if (e.key.repeat) break;
                 Key k;
@@ -148,6 +149,10 @@ bool SdlWindow::PumpEvents() {
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;
                 Input::Pointer({Input::kMouse, PointerPhase::Move, {e.motion.x * pointScaleX_, e.motion.y * pointScaleY_}, 0});
+                break;
+            case SDL_MOUSEWHEEL:
+                if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+                Input::Wheel(float(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y));
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {

@@ -1,6 +1,6 @@
 #pragma once
 // The SDL2 front end: a resizable landscape window (HiDPI aware; F11 or Alt+Enter toggles fullscreen,
-// F3 the debug overlay), its events fed to Input (keys by SDL key name, the mouse as Input::kMouse,
+// F3 the debug overlay, F4 the world grid), its events fed to Input (keys by SDL key name, the mouse as Input::kMouse,
 // fingers as pointers 0..9 in output pixels), AppEvents and GameController, and the frame drawn by
 // Renderer.
 // Screen sizes are output pixels (the renderer's, which on HiDPI displays exceed window points).

@@ -1,4 +1,5 @@
 #include "engine/render/Camera.h"
+#include "engine/render/ScreenWatch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -53,6 +54,14 @@ Camera* Camera::main() {
 void Camera::SetViewportOverride(int w, int h) {
     g_overrideW = w;
     g_overrideH = h;
+}
+
+bool ScreenWatch::Changed() {
+    int w = Camera::ScreenWidth(), h = Camera::ScreenHeight();
+    if (w == w_ && h == h_) return false;
+    w_ = w;
+    h_ = h;
+    return true;
 }
 
 int Camera::ScreenWidth() { return g_overrideW > 0 ? g_overrideW : std::max(1, Services::Get().screenWidth); }

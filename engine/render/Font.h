@@ -75,16 +75,17 @@ public:
     static int Coverage(uint32_t codePoint);
     // Atlas rectangle of a glyph, rasterising it on first use; false for a glyph with no pixels.
     static bool GlyphQuad(uint64_t glyph, uint32_t& page, QuadUV& uv);
-    // Emits the glyph quads of a layout through `place` (box pixels → output pixels).
+    // Emits the glyph quads of a layout through `place` (box pixels → output pixels). With
+    // `ownColors` false every glyph takes `color`, whatever its rich-text colour (an outline).
     template <class Place>
-    static void Emit(RenderDevice& dev, const TextLayout& L, Color color, Place&& place) {
+    static void Emit(RenderDevice& dev, const TextLayout& L, Color color, Place&& place, bool ownColors = true) {
         for (const LaidGlyph& g : L.glyphs) {
             uint32_t page;
             QuadUV uv;
             if (!GlyphQuad(g.glyph, page, uv)) continue;
             Vec2 p[4] = {place(Vec2{g.x, g.y}), place(Vec2{g.x + g.w, g.y}), place(Vec2{g.x + g.w, g.y + g.h}),
                          place(Vec2{g.x, g.y + g.h})};
-            Color c = g.ownColor ? Color{g.color.r, g.color.g, g.color.b, g.color.a * color.a} : color;
+            Color c = g.ownColor && ownColors ? Color{g.color.r, g.color.g, g.color.b, g.color.a * color.a} : color;
             dev.Quad({TexKey::Glyphs, page}, p, uv, c);
         }
     }

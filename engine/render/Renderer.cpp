@@ -24,6 +24,7 @@ struct State {
     std::vector<PhysicsDebugShape> shapes;
     std::vector<std::function<void(DebugDraw&)>> debugDrawers;
     bool debug = false;
+    bool grid = false;
     std::vector<WorldQuad> quads;
     std::vector<uint32_t> order;
 };
@@ -58,6 +59,40 @@ void DebugDraw::Point(Vec2 p, Color c) {
     dev_.Rect({s.x - 4, s.y - 4}, {s.x + 4, s.y + 4}, c);
 }
 
+namespace {
+// Grid lines every unit of the world, and every kGridLabelEvery units stronger and labelled.
+void DrawGrid(RenderDevice& dev, const WorldView& view) {
+    const Color unitLine{0, 0, 0, 0.2f}, majorLine{0, 0, 0, 0.5f}, axisLine{0.9f, 0.1f, 0.1f, 0.9f};
+    const int every = Renderer::kGridLabelEvery;
+    const bool unitLines = view.pixelsPerUnit >= 6;  // closer than 6 px the unit lines are a fog
+    const int x0 = int(std::floor(view.viewMin.x)), x1 = int(std::ceil(view.viewMax.x));
+    const int y0 = int(std::floor(view.viewMin.y)), y1 = int(std::ceil(view.viewMax.y));
+    auto line = [&](Vec2 a, Vec2 b, int at) {
+        bool major = at % every == 0;
+        if (!major && !unitLines) return;
+        dev.Line(view.ToScreen(Vec3{a.x, a.y, 0}), view.ToScreen(Vec3{b.x, b.y, 0}), at == 0 ? 2.0f : major ? 2.0f : 1.0f,
+                 at == 0 ? axisLine : major ? majorLine : unitLine);
+    };
+    for (int x = x0; x <= x1; ++x) line({float(x), float(y0)}, {float(x), float(y1)}, x);
+    for (int y = y0; y <= y1; ++y) line({float(x0), float(y)}, {float(x1), float(y)}, y);
+    // Labels where two stronger lines cross, on a dark plate so they read on any background.
+    TextSettings ts;
+    ts.fontSize = 18;
+    ts.richText = false;
+    char label[32];
+    for (int x = x0 - (x0 % every + every) % every; x <= x1; x += every)
+        for (int y = y0 - (y0 % every + every) % every; y <= y1; y += every) {
+            Vec2 at = view.ToScreen(Vec3{float(x), float(y), 0});
+            if (at.x < -40 || at.y < -40 || at.x > float(dev.width()) || at.y > float(dev.height())) continue;
+            std::snprintf(label, sizeof label, "%d,%d", x, y);
+            auto layout = Fonts::Layout(label, ts);
+            Vec2 o{at.x + 4, at.y + 4};
+            dev.Rect({o.x - 2, o.y - 1}, {o.x + layout->width + 2, o.y + layout->height + 1}, {0, 0, 0, 0.6f});
+            Fonts::Emit(dev, *layout, {1, 0.95f, 0.6f, 1}, [&](Vec2 p) { return Vec2{o.x + p.x, o.y + p.y}; });
+        }
+}
+}  // namespace
+
 void Renderer::DrawFrame(RenderDevice& dev) {
     State& s = st();
     Fonts::BeginFrame();
@@ -65,8 +100,8 @@ void Renderer::DrawFrame(RenderDevice& dev) {
     dev.Begin(cam ? cam->backgroundColor : Color::Black());
     Camera::SetViewportOverride(dev.width(), dev.height());
     int worldQuads = 0;
+    WorldView view;
     if (cam) {
-        WorldView view;
         view.device = &dev;
         view.camera = cam;
         view.halfW = dev.width() * 0.5f;
@@ -120,6 +155,7 @@ void Renderer::DrawFrame(RenderDevice& dev) {
         }
     }
     for (auto& [order, pass] : s.overlays) pass(dev);
+    if (cam && s.grid) DrawGrid(dev, view);  // over the UI too: positions are read off the whole picture
     dev.Flush();
     Camera::SetViewportOverride(0, 0);
     s.stats.drawCalls = dev.drawCalls();
@@ -138,6 +174,8 @@ void Renderer::AddOverlayPass(int order, std::function<void(RenderDevice&)> pass
 void Renderer::AddDebugDrawer(std::function<void(DebugDraw&)> drawer) { st().debugDrawers.push_back(std::move(drawer)); }
 void Renderer::SetDebugOverlay(bool on) { st().debug = on; }
 bool Renderer::debugOverlay() { return st().debug; }
+void Renderer::SetGrid(bool on) { st().grid = on; }
+bool Renderer::grid() { return st().grid; }
 
 static bool SavePng(SDL_Surface* surf, const std::string& file) {
     if (IMG_SavePNG(surf, file.c_str()) != 0) {

@@ -47,6 +47,13 @@ public:
     static void SetDebugOverlay(bool on);
     static bool debugOverlay();
 
+    // World grid over the whole frame (F4 in a window, --grid): a line every unit, a stronger one every
+    // kGridLabelEvery units labelled "x,y" where two cross, the axes in red. Zoomed far out, only the
+    // stronger lines are drawn.
+    static constexpr int kGridLabelEvery = 5;
+    static void SetGrid(bool on);
+    static bool grid();
+
     // Draws the current world into an off-screen w×h software surface and saves it as PNG.
     static bool RenderToPng(const std::string& file, int w, int h);
     // Reads what a device's renderer holds and saves it as PNG.

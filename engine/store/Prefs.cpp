@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -94,6 +96,18 @@ bool TryOpen(Store& s, const std::string& path) {
     return hasTable || prepare();
 }
 
+// A float goes to the file (and to the dump) as the double nearest its shortest decimal form, so that
+// 6.77f is kept as 6.77 rather than as its binary widening 6.769999980926514. Reading it back as a
+// float gives the same float again.
+double Widen(float f) {
+    if (!std::isfinite(f)) return f;
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf - 1, f);
+    if (ec != std::errc()) return f;
+    *end = 0;
+    return std::strtod(buf, nullptr);
+}
+
 void Write(std::string_view key, const Prefs::Value& v) {
     Store& s = S();
     s.values[std::string(key)] = v;
@@ -102,7 +116,7 @@ void Write(std::string_view key, const Prefs::Value& v) {
     sqlite3_bind_text(s.put, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
     sqlite3_bind_int(s.put, 2, int(v.index()));
     if (auto* i = std::get_if<int>(&v)) sqlite3_bind_int(s.put, 3, *i);
-    else if (auto* f = std::get_if<float>(&v)) sqlite3_bind_double(s.put, 3, *f);
+    else if (auto* f = std::get_if<float>(&v)) sqlite3_bind_double(s.put, 3, Widen(*f));
     else {
         auto& str = std::get<std::string>(v);
         sqlite3_bind_text(s.put, 3, str.data(), int(str.size()), SQLITE_TRANSIENT);
@@ -231,7 +245,7 @@ std::string Prefs::DumpJson() {
     nlohmann::ordered_json j = nlohmann::ordered_json::object();
     for (auto& [k, v] : S().values) {
         if (auto* i = std::get_if<int>(&v)) j[k] = *i;
-        else if (auto* f = std::get_if<float>(&v)) j[k] = double(*f);
+        else if (auto* f = std::get_if<float>(&v)) j[k] = Widen(*f);
         else j[k] = std::get<std::string>(v);
     }
     return j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);

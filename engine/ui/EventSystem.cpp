@@ -221,6 +221,14 @@ void UIEventSystem::OnInput() {
     if (World::Exists()) lastFrame_ = W().frameCount();
     const auto& events = Input::events();
     for (size_t i = 0; i < events.size(); ++i) Process(events[i]);
+    // The wheel goes to the nearest scroll handler under the mouse.
+    if (float notches = Input::wheelDelta(); notches != 0) {
+        PointerEventData d;
+        d.pointerId = Input::kMouse;
+        d.position = Input::mousePosition();
+        d.wheel = notches;
+        Send<IScrollHandler>(HandlerFor<IScrollHandler>(RaycastUI(d.position)), &IScrollHandler::OnScroll, d);
+    }
 }
 
 }  // namespace eng

@@ -21,6 +21,7 @@ struct PointerEventData {
     int pointerId = 0;  // Input::kMouse for the mouse, the finger number otherwise
     Vec2 position;      // screen pixels, origin top-left
     Vec2 delta;         // movement since the last event of this pointer
+    float wheel = 0;    // scroll events: wheel notches, positive up
     Vec2 pressPosition;
     int button = 0;
     GameObject* pointerPress = nullptr;  // object that received the down
@@ -66,6 +67,13 @@ class IEndDragHandler {
 public:
     virtual ~IEndDragHandler() = default;
     virtual void OnEndDrag(const PointerEventData&) = 0;
+};
+
+// The mouse wheel turned over the object (or a child of it).
+class IScrollHandler {
+public:
+    virtual ~IScrollHandler() = default;
+    virtual void OnScroll(const PointerEventData&) = 0;
 };
 
 class UIEventSystem : public WorldSystem {

@@ -72,9 +72,13 @@ void GridLayoutGroup::Arrange(const RectState& own) {
     }
 }
 
-void GridLayoutGroup::LateUpdate() {
+void GridLayoutGroup::FitHeight() {
     auto* rt = gameObject()->GetComponent<RectTransform>();
     if (fitContentHeight && rt) rt->SetSizeWithCurrentAnchors(1, PreferredHeight(ActiveChildCount(), rt->width()));
+}
+
+void GridLayoutGroup::LateUpdate() {
+    FitHeight();
     RectState s;
     if (ComputeRectState(gameObject(), s)) Arrange(s);
 }

@@ -27,6 +27,9 @@ public:
     float PreferredHeight(int count, float width) const;
     // Places the children now (the UI does this before drawing and hit testing).
     void Arrange(const RectState& own);
+    // With fitContentHeight, sets the own height to the rows now (a scroll view asks before it clamps,
+    // so that content filled this frame is measured at its new size).
+    void FitHeight();
     void LateUpdate() override;
     int ActiveChildCount() const;
 };

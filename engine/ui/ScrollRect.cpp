@@ -5,6 +5,7 @@
 
 #include "engine/core/World.h"
 #include "engine/reflect/Register.h"
+#include "engine/ui/Layout.h"
 
 namespace eng {
 
@@ -17,6 +18,8 @@ bool ScrollRect::Bounds(Vec2& cmin, Vec2& cmax, Vec2& vmin, Vec2& vmax) const {
     RectTransform* c = content.get();
     RectTransform* v = View();
     if (!c || !v) return false;
+    // Content that sizes itself to its children is measured as it is now, not as it was last laid out.
+    if (auto* grid = c->gameObject()->GetComponent<GridLayoutGroup>()) grid->FitHeight();
     RectState cs, vs;
     if (!ComputeRectState(c->gameObject(), cs) || !ComputeRectState(v->gameObject(), vs)) return false;
     if (vs.toScreen.Determinant() == 0) return false;
@@ -87,6 +90,16 @@ void ScrollRect::OnEndDrag(const PointerEventData&) {
     if (!inertia) velocity_ = {};
 }
 
+void ScrollRect::OnScroll(const PointerEventData& e) {
+    RectTransform* c = content.get();
+    if (!c || e.wheel == 0) return;
+    float d = e.wheel * scrollSensitivity;
+    velocity_ = {};
+    if (vertical) c->SetAnchoredPosition(c->anchoredPosition() + Vec2{0, -d});
+    else if (horizontal) c->SetAnchoredPosition(c->anchoredPosition() + Vec2{d, 0});
+    Clamp();
+}
+
 void ScrollRect::LateUpdate() {
     RectTransform* c = content.get();
     if (!c) return;
@@ -97,6 +110,22 @@ void ScrollRect::LateUpdate() {
         if (velocity_.Magnitude() < 1) velocity_ = {};
     }
     Clamp();
+    UpdateHandle();
+}
+
+void ScrollRect::UpdateHandle() {
+    RectTransform* h = verticalHandle.get();
+    if (!h) return;
+    Vec2 cmin, cmax, vmin, vmax;
+    if (!Bounds(cmin, cmax, vmin, vmax)) return;
+    float contentH = cmax.y - cmin.y, viewH = vmax.y - vmin.y;
+    bool fits = contentH <= viewH + 0.5f;
+    if (Transform* bar = h->transform()->parent(); bar && bar->gameObject()->activeSelf() == fits) bar->gameObject()->SetActive(!fits);
+    if (fits) return;
+    float size = std::clamp(viewH / contentH, 0.1f, 1.0f);
+    float bottom = NormalizedPosition(1) * (1 - size);
+    h->anchorMin = {0, bottom};
+    h->anchorMax = {1, bottom + size};
 }
 
 namespace {
@@ -131,6 +160,8 @@ TARVO_REGISTER(RegisterScrollRect) {
         .Field("movementType", &ScrollRect::movementType)
         .Field("inertia", &ScrollRect::inertia)
         .Field("decelerationRate", &ScrollRect::decelerationRate)
+        .Field("scrollSensitivity", &ScrollRect::scrollSensitivity)
+        .Field("verticalHandle", &ScrollRect::verticalHandle)
         .Method<&ScrollRect::SetVerticalNormalizedPosition>("SetVerticalNormalizedPosition")
         .Method<&ScrollRect::SetHorizontalNormalizedPosition>("SetHorizontalNormalizedPosition")
         .Method<&ScrollRect::StopMovement>("StopMovement");

@@ -9,7 +9,7 @@ namespace eng {
 
 enum class MovementType : uint8_t { Unrestricted, Clamped };
 
-class ScrollRect : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
+class ScrollRect : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler, public IScrollHandler {
 public:
     Ref<RectTransform> content;
     Ref<RectTransform> viewport;  // empty: the scroll rect's own rect
@@ -18,10 +18,16 @@ public:
     MovementType movementType = MovementType::Clamped;
     bool inertia = true;
     float decelerationRate = 0.135f;  // velocity kept per second
+    float scrollSensitivity = 60;     // content units per wheel notch
+    // Optional handle of a vertical bar that shows which part of the content is in view: its anchors
+    // span that part of the bar (its parent). The bar hides while all of the content fits.
+    Ref<RectTransform> verticalHandle;
 
     void OnBeginDrag(const PointerEventData&) override;
     void OnDrag(const PointerEventData&) override;
     void OnEndDrag(const PointerEventData&) override;
+    // A wheel notch up shows what is above (or, scrolling sideways only, what is to the left).
+    void OnScroll(const PointerEventData&) override;
     void LateUpdate() override;
 
     // Moves the content back inside (Clamped); returns the correction applied.
@@ -41,6 +47,7 @@ private:
     // 0 at the content's start, 1 at its end, along x (axis 0) or y (axis 1).
     float NormalizedPosition(int axis) const;
     void SetNormalizedPosition(int axis, float v);
+    void UpdateHandle();
     Vec2 velocity_;
     bool dragging_ = false;
 };

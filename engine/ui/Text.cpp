@@ -54,6 +54,16 @@ void Text::Draw(const UIDrawContext& ctx, const RectState& s) {
     float inv = 1.0f / rasterScale_;
     float left = r.x, top = r.y + r.height;
     const Affine2& m = s.toScreen;
+    if (outlineWidth > 0 && outlineColor.a > 0) {
+        // Eight copies around the glyphs, in the outline's colour.
+        Color oc{outlineColor.r, outlineColor.g, outlineColor.b, Clamp01(outlineColor.a) * c.a};
+        constexpr float kDiag = 0.7071f;
+        const Vec2 dirs[8] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {kDiag, kDiag}, {-kDiag, kDiag}, {kDiag, -kDiag}, {-kDiag, -kDiag}};
+        for (Vec2 d : dirs) {
+            Vec2 o = d * outlineWidth;
+            Fonts::Emit(*ctx.device, L, oc, [&](Vec2 p) { return m.Apply({left + o.x + p.x * inv, top + o.y - p.y * inv}); }, false);
+        }
+    }
     Fonts::Emit(*ctx.device, L, c, [&](Vec2 p) { return m.Apply({left + p.x * inv, top - p.y * inv}); });
 }
 
@@ -89,6 +99,8 @@ TARVO_REGISTER(RegisterText) {
         .Field("resizeTextForBestFit", &Text::resizeTextForBestFit)
         .Field("resizeTextMinSize", &Text::resizeTextMinSize)
         .Field("resizeTextMaxSize", &Text::resizeTextMaxSize)
+        .Field("outlineWidth", &Text::outlineWidth)
+        .Field("outlineColor", &Text::outlineColor)
         .Method<&Text::SetText>("SetText")
         .Method<&Text::SetFontSize>("SetFontSize");
 }

@@ -26,6 +26,10 @@ public:
     bool resizeTextForBestFit = false;
     int resizeTextMinSize = 10;
     int resizeTextMaxSize = 40;
+    // An outline around every glyph, drawn behind it (0: none); canvas units. It keeps a coloured word
+    // readable on a background of similar brightness.
+    float outlineWidth = 0;
+    Color outlineColor = Color::Black();
 
     void SetText(std::string t) { text = std::move(t); }
     const std::string& GetText() const { return text; }

@@ -56,6 +56,9 @@ ReplayOutcome RunReplayInput(std::string_view text) {
             case K::ControlUp:
                 if (std::find(controls.begin(), controls.end(), e.name) == controls.end()) fail("unknown control accepted");
                 break;
+            case K::Screen:
+                if (!(e.pos.x >= 16 && e.pos.x <= 16384 && e.pos.y >= 16 && e.pos.y <= 16384)) fail("screen size outside the limits");
+                break;
         }
     }
     // Play it: every event reaches the input state or a handler exactly once.
