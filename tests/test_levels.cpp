@@ -2,6 +2,7 @@
 // played headless through the real game, as a player would, from the level select's way in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -96,25 +97,28 @@ TEST(LevelTips, EveryLevelHasItsTipInEveryLanguage) {
     EXPECT_GT(checked, 0);
 }
 
-// Easy and then the Normal levels from 101 on, in a row on one store: each Normal win unlocks the
-// next Normal level and stars the one won; the last of all 36 opens Hard.
-TEST(NormalCategory, AfterEasyTheWinReplaysInARowUnlockOneLevelAfterAnother) {
+// Easy and then the 36 Normal levels in a row on one store: each Normal win unlocks the next Normal
+// level and stars the one won; the last opens Hard, and on this channel offers the extra levels.
+TEST(NormalCategory, AfterEasyTheWinReplaysInARowUnlockOneLevelAfterAnotherAndOpenHard) {
     std::vector<LevelCase> easy = ConsecutiveLevels(1, 26);
     std::vector<LevelCase> normal = ConsecutiveLevels(101, 136);
-    if (easy.size() < 26 || normal.empty()) GTEST_SKIP() << "Easy or the first Normal levels do not all exist";
+    if (easy.size() < 26 || normal.size() < 36) GTEST_SKIP() << "Easy or Normal is not complete";
     std::vector<LevelCase> run = easy;
     run.insert(run.end(), normal.begin(), normal.end());
     testsupport::TempDir d;
     auto prefs = WinInARow(run, d);
     ASSERT_FALSE(prefs.empty());
-    const int last = normal.back().id;
-    if (last == 136) {
-        EXPECT_EQ(prefs["CurGameLevelNormal"], 136);
-        EXPECT_EQ(prefs["CurGameLevelHard"], 201);
-    } else {
-        EXPECT_EQ(prefs["CurGameLevelNormal"], last + 1);
-        EXPECT_FALSE(prefs.contains("CurGameLevelHard"));
-    }
-    for (const LevelCase& c : normal) EXPECT_EQ(prefs["LEVEL_STAR_" + std::to_string(c.id)], 1) << c.asset;
-    EXPECT_FALSE(prefs.contains("LEVEL_STAR_" + std::to_string(last + 1)));
+    EXPECT_EQ(prefs["CurGameLevelNormal"], 136);
+    EXPECT_EQ(prefs["CurGameLevelHard"], 201);
+    int stars = 0;
+    for (auto& [key, value] : prefs.items())
+        if (key.rfind("LEVEL_STAR_", 0) == 0 && value == 1) ++stars;
+    EXPECT_EQ(stars, 62);
+    EXPECT_FALSE(prefs.contains("LEVEL_STAR_137"));
+    EXPECT_EQ(prefs["archieve11cur"], 1) << "LevelCompleteEasy counts the load of level 101";
+    // The extra levels are offered after the last Normal win (the flag is set once the player agrees).
+    auto again = Play(normal.back(), "win", d.path());
+    ASSERT_EQ(again["result"], "won");
+    std::vector<std::string> panels = again["panels"];
+    EXPECT_NE(std::find(panels.begin(), panels.end(), "TwoBtnPanel"), panels.end()) << again["panels"].dump();
 }
