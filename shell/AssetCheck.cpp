@@ -3,6 +3,7 @@
 #include "engine/app/Replay.h"
 #include "engine/assets/Resources.h"
 #include "engine/render/Animation.h"
+#include "engine/render/TilePalette.h"
 #include "shell/VeskGameCatalogue.h"
 #include "shell/RunHooks.h"
 
@@ -39,7 +40,16 @@ int CheckAllAssets(std::ostream& out) {
             }
         }
     }
-    // Animator controllers and the configuration files.
+    // Tile palettes, animator controllers and the configuration files.
+    for (auto& name : Resources::List("Palettes", ".json")) {
+        std::vector<std::string> errors;
+        ++checked;
+        if (!eng::TilePalette::Load(name, errors))
+            for (auto& e : errors) {
+                out << e << "\n";
+                ++problems;
+            }
+    }
     for (auto& name : Resources::List("Anim", ".json")) {
         std::string text;
         std::vector<std::string> errors;

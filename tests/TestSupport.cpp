@@ -53,7 +53,9 @@ std::string ReadFile(const std::string& path) {
     return ss.str();
 }
 
-RunResult RunTarvo(const std::vector<std::string>& args) {
+RunResult RunTarvo(const std::vector<std::string>& args) { return RunProgram(TARVO_BINARY, args); }
+
+RunResult RunProgram(const std::string& program, const std::vector<std::string>& args) {
     TempDir tmp;
     std::string outPath = tmp.File("out"), errPath = tmp.File("err");
     posix_spawn_file_actions_t fa;
@@ -61,14 +63,14 @@ RunResult RunTarvo(const std::vector<std::string>& args) {
     posix_spawn_file_actions_addopen(&fa, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&fa, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-    std::vector<std::string> all{TARVO_BINARY};
+    std::vector<std::string> all{program};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
     RunResult r;
     pid_t pid;
-    if (posix_spawn(&pid, TARVO_BINARY, &fa, nullptr, argv.data(), environ) == 0) {
+    if (posix_spawnp(&pid, program.c_str(), &fa, nullptr, argv.data(), environ) == 0) {
         int status = 0;
         waitpid(pid, &status, 0);
         r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

@@ -32,6 +32,8 @@ struct RunResult {
 };
 // Runs the tarvo binary with arguments (no shell), capturing its output.
 RunResult RunTarvo(const std::vector<std::string>& args);
+// Runs a program (found on PATH when the name has no slash) the same way.
+RunResult RunProgram(const std::string& program, const std::vector<std::string>& args);
 
 // A test on the repository's assets with fresh services (headless doubles) and an empty store in
 // memory; both are put back afterwards.

@@ -7,6 +7,7 @@
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/World.h"
 #include "engine/reflect/Register.h"
+#include "engine/render/TileMap.h"
 #include "foundation/Events.h"
 
 using namespace eng;
@@ -214,4 +215,83 @@ TEST_F(AssetTest, ScenesWakeInExecutionOrderAndReplaceTheOldScene) {
     EXPECT_NE(w.FindByPath("Three"), nullptr);
     EXPECT_FALSE(SceneLoader::LoadScene("Missing"));
     EXPECT_NE(w.FindByPath("Three"), nullptr);  // a failed load keeps the scene
+}
+
+TEST_F(AssetTest, ARepeatedPieceIsCopiesSideBySideEachWithTheEntrysKeys) {
+    testsupport::WriteFile(dir.File("Prefabs/Box.json"), R"({"kind":"prefab","root":{"name":"Box",
+      "components":[{"type":"TestGadget","count":1,"target":"Lid"}],
+      "children":[{"name":"Lid","components":[{"type":"TestGadget","label":"lid"}]}]}})");
+    std::string text = R"({"kind":"level","root":{"name":"L","children":[
+      {"name":"A"},
+      {"prefab":"Prefabs/Box","name":"Box","repeat":{"count":3,"spacing":[1.5,-0.25],"first":1},"pos":[2,1],
+       "components":[{"type":"TestGadget","count":9}],"set":{"Lid:TestGadget":{"label":"open"}}},
+      {"name":"Row","repeat":{"count":2,"spacing":[0,0,2]},"children":[
+        {"name":"Spike","repeat":{"count":4,"spacing":[1,0]},"pos":[-0.3,0],"components":[{"type":"TestGadget","target":"Box2"}]}]},
+      {"name":"B","components":[{"type":"TestGadget","target":"Box3","stops":["Row1/Spike3","Box1/Lid"]}]}]}})";
+    std::vector<std::string> errors;
+    GameObject* proto = Build(text, errors);
+    ASSERT_NE(proto, nullptr) << (errors.empty() ? "" : errors.front());
+    GameObject* level = w.Instantiate(proto);
+    Transform* t = level->transform();
+    std::vector<std::string> names;
+    for (size_t i = 0; i < t->childCount(); ++i) names.push_back(t->GetChild(i)->gameObject()->name());
+    EXPECT_EQ(names, (std::vector<std::string>{"A", "Box1", "Box2", "Box3", "Row0", "Row1", "B"}));
+    auto at = [&](const char* path) { return t->Find(path)->gameObject(); };
+    // Copy i stands i spacings from the first, as exactly as if its place were written out.
+    EXPECT_EQ(at("Box1")->transform()->localPosition(), (Vec3{2, 1, 0}));
+    EXPECT_EQ(at("Box2")->transform()->localPosition(), (Vec3{3.5f, 0.75f, 0}));
+    EXPECT_EQ(at("Box3")->transform()->localPosition(), (Vec3{5, 0.5f, 0}));
+    EXPECT_EQ(at("Row1")->transform()->localPosition(), (Vec3{0, 0, 2}));
+    EXPECT_EQ(at("Row0/Spike1")->transform()->localPosition(), (Vec3{0.7f, 0, 0}));
+    EXPECT_EQ(at("Row1/Spike3")->transform()->localPosition(), (Vec3{float(-0.3 + 3.0), 0, 0}));
+    for (const char* box : {"Box1", "Box2", "Box3"}) {
+        SCOPED_TRACE(box);
+        auto* g = at(box)->GetComponent<Gadget>();
+        EXPECT_EQ(g->count, 9);  // the entry's overrides reach every copy
+        GameObject* lid = at(box)->transform()->Find("Lid")->gameObject();
+        EXPECT_EQ(lid->GetComponent<Gadget>()->label, "open");
+        EXPECT_EQ(g->target.get(), lid);  // references inside the prefab stay inside each copy
+    }
+    for (const char* spike : {"Row0/Spike0", "Row0/Spike3", "Row1/Spike0", "Row1/Spike2"})
+        EXPECT_EQ(at(spike)->GetComponent<Gadget>()->target.get(), at("Box2")) << spike;  // paths from the file's root
+    // Elsewhere in the level a copy is reached by its name.
+    auto* b = at("B")->GetComponent<Gadget>();
+    EXPECT_EQ(b->target.get(), at("Box3"));
+    ASSERT_EQ(b->stops.size(), 2u);
+    EXPECT_EQ(b->stops[0].get(), at("Row1/Spike3"));
+    EXPECT_EQ(b->stops[1].get(), at("Box1/Lid"));
+}
+
+TEST_F(AssetTest, TileMapsDrawWithTheirPaletteAndTheirOwnLegendOverIt) {
+    testsupport::WriteFile(dir.File("Palettes/Ground.json"), R"({"kind":"palette","legend":["T=t/top","l=t/fill","#=t/brick"]})");
+    std::string text = R"({"kind":"level","root":{"name":"L","children":[
+      {"name":"Plain","components":[{"type":"TileMap","palette":"Palettes/Ground","rows":["TT","ll"]}]},
+      {"name":"Snow","components":[{"type":"TileMap","palette":"Palettes/Ground","legend":["T=t/snow","x=t/box"],"rows":["Tx#"]}]},
+      {"name":"Solid","components":[{"type":"TileMap","legend":["#=t/a","b=t/a"],"solidChars":"b","rows":["#b#b"]}]}]}})";
+    auto map = [&](GameObject* level, const char* name) {
+        auto* m = level->transform()->Find(name)->gameObject()->GetComponent<TileMap>();
+        m->Rebuild();
+        return m;
+    };
+    std::vector<std::string> errors;
+    GameObject* proto = Build(text, errors);
+    ASSERT_NE(proto, nullptr) << (errors.empty() ? "" : errors.front());
+    GameObject* level = w.Instantiate(proto);
+    EXPECT_EQ(map(level, "Plain")->GetTile(1, 1), "t/top");
+    EXPECT_EQ(map(level, "Plain")->GetTile(0, 0), "t/fill");
+    TileMap* snow = map(level, "Snow");
+    EXPECT_EQ(snow->GetTile(0, 0), "t/snow");  // replaced by the map's legend
+    EXPECT_EQ(snow->GetTile(1, 0), "t/box");   // added by it
+    EXPECT_EQ(snow->GetTile(2, 0), "t/brick"); // from the palette
+    // Two characters drawing one sprite keep their own solidity.
+    std::vector<std::tuple<int, int, int>> runs;
+    for (auto& r : map(level, "Solid")->SolidRuns()) runs.emplace_back(r.x, r.y, r.length);
+    EXPECT_EQ(runs, (std::vector<std::tuple<int, int, int>>{{1, 0, 1}, {3, 0, 1}}));
+
+    // A palette is read once: a change to its file shows after the cache is cleared, not before.
+    testsupport::WriteFile(dir.File("Palettes/Ground.json"), R"({"kind":"palette","legend":["T=t/moss","l=t/fill","#=t/brick"]})");
+    GameObject* again = w.Instantiate(proto);
+    EXPECT_EQ(map(again, "Plain")->GetTile(0, 1), "t/top");
+    Resources::ClearCache();
+    EXPECT_EQ(map(again, "Plain")->GetTile(0, 1), "t/moss");
 }

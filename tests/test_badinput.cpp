@@ -11,6 +11,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/render/TileMap.h"
 #include "fuzz/harness/Harness.h"
 #include "fuzz/harness/Probes.h"
 #include "tests/test_badinput_support.h"
@@ -30,6 +31,11 @@ std::string Level(const std::string& comps, const std::string& rootKeys = "") {
 }
 // The same with one Probe on the root holding `fields`.
 std::string ProbeLevel(const std::string& fields) { return Level(R"({"type": "Probe", )" + fields + "}"); }
+
+// A level whose root holds the children `children` (JSON objects, comma-separated).
+std::string Children(const std::string& children) { return R"({"kind": "level", "root": {"name": "Level", "children": [)" + children + "]}}"; }
+// A level whose one child "Map" has a TileMap with `fields`.
+std::string MapLevel(const std::string& fields) { return Children(R"({"name": "Map", "components": [{"type": "TileMap", )" + fields + "}]}"); }
 
 // A level whose root has one child "X", an instance of the prefab named by the JSON string `prefab`.
 std::string InstanceLevel(const std::string& prefab, const std::string& keys = "") {
@@ -94,6 +100,7 @@ TEST_F(BadAsset, EachMistakeGivesOneMessageNamingFileObjectComponentAndField) {
     const std::string P = "object 'Level': component Probe: ";
     const std::string probeHas = "; Probe has: i, f, b, s, v2, v3, color, mode, obj, target, anyComp, ints, floats, bools, strings, points, "
                                  "colors, modes, objs, targets, onVoid, onBool, onInt, onFloat, onTransform, onObject, onPair, enabled";
+    const std::string M = "object 'Map': component TileMap: ";
     const std::vector<Case> cases = {
         // Typos in names.
         {"type name", Level(R"({"type": "Prob"})"), "object 'Level': component Prob: unknown component type \"Prob\"; did you mean \"Probe\"?"},
@@ -188,6 +195,66 @@ TEST_F(BadAsset, EachMistakeGivesOneMessageNamingFileObjectComponentAndField) {
          "object 'X': set \"Tip/Nope\": no object at path \"Tip/Nope\""},
         {"override key", InstanceLevel(R"("Prefabs/Probe")", R"(, "set": {"Tip": {"actve": false}})"),
          "object 'X': set \"Tip\": unknown key \"actve\""},
+        // Repeated pieces.
+        {"repeat not an object", Children(R"({"name": "S", "repeat": 3})"), "object 'S': 'repeat' must be {\"count\": N, \"spacing\": [dx, dy]}"},
+        {"repeat without a count", Children(R"({"name": "S", "repeat": {"spacing": [1, 0]}})"),
+         "object 'S': 'repeat': \"count\" must be a whole number from 1 to 256"},
+        {"repeat of no copies", Children(R"({"name": "S", "repeat": {"count": 0, "spacing": [1, 0]}})"),
+         "object 'S': 'repeat': \"count\" must be a whole number from 1 to 256, got 0"},
+        {"repeat of too many copies", Children(R"({"name": "S", "repeat": {"count": 257, "spacing": [1, 0]}})"),
+         "object 'S': 'repeat': \"count\" must be a whole number from 1 to 256, got 257"},
+        {"repeat count as text", Children(R"({"name": "S", "repeat": {"count": "3", "spacing": [1, 0]}})"),
+         "object 'S': 'repeat': \"count\" must be a whole number from 1 to 256, got \"3\""},
+        {"repeat without a spacing", Children(R"({"name": "S", "repeat": {"count": 3}})"), "object 'S': 'repeat': \"spacing\" [dx, dy] is missing"},
+        {"repeat spacing of one number", Children(R"({"name": "S", "repeat": {"count": 3, "spacing": [1]}})"),
+         "object 'S': 'repeat': \"spacing\" must be [dx, dy] or [dx, dy, dz] in numbers"},
+        {"repeat spacing of text", Children(R"({"name": "S", "repeat": {"count": 3, "spacing": ["1", 0]}})"),
+         "object 'S': 'repeat': \"spacing\" must be [dx, dy] or [dx, dy, dz] in numbers"},
+        {"repeat spacing beyond float", Children(R"({"name": "S", "repeat": {"count": 3, "spacing": [1e300, 0]}})"),
+         "object 'S': 'repeat': \"spacing\" must be [dx, dy] or [dx, dy, dz] in numbers"},
+        {"repeat in one place", Children(R"({"name": "S", "repeat": {"count": 3, "spacing": [0, 0]}})"),
+         "object 'S': 'repeat': \"spacing\" of nothing would put every copy in one place"},
+        {"repeat from a negative number", Children(R"({"name": "S", "repeat": {"count": 3, "spacing": [1, 0], "first": -1}})"),
+         "object 'S': 'repeat': \"first\" must be a whole number from 0 to 1000000, got -1"},
+        {"repeat key misspelt", Children(R"({"name": "S", "repeat": {"count": 3, "step": [1, 0], "spacing": [1, 0]}})"),
+         "object 'S': 'repeat': unknown key \"step\""},
+        {"repeated root", Level("", R"("repeat": {"count": 2, "spacing": [1, 0]}, )"), "object 'Level': the file's root object cannot be repeated"},
+        {"copy named like the object beside it", Children(R"({"name": "S1"}, {"name": "S", "repeat": {"count": 2, "spacing": [1, 0]}})"),
+         "object 'S1': 'repeat' makes a copy named \"S1\" beside another object of that name"},
+        {"repeats inside repeats past the object limit",
+         Children(R"({"name": "Row", "repeat": {"count": 256, "spacing": [0, 1]}, "children": [{"name": "S", "repeat": {"count": 100, "spacing": [1, 0]}}]})"),
+         "object 'Row0': 'repeat': 256 copies of 101 objects would make more than 20000 objects in the file"},
+        // A mistake inside a repeated piece is told once, not once per copy.
+        {"field of a repeated piece", Children(R"({"name": "S", "repeat": {"count": 5, "spacing": [1, 0]}, "components": [{"type": "Probe", "ii": 1}]})"),
+         "object 'S0': component Probe: field 'ii': Probe has no field \"ii\" (did you mean \"i\"?)" + probeHas},
+        {"reference of a repeated piece", Children(R"({"name": "S", "repeat": {"count": 5, "spacing": [1, 0]}, "components": [{"type": "Probe", "obj": "Gone"}]})"),
+         "object 'S0': component Probe: field 'obj': reference \"Gone\": no object at path \"Gone\""},
+        {"check of a repeated piece", Children(R"({"name": "S", "repeat": {"count": 5, "spacing": [1, 0]}, "components": [{"type": "TileMap", "rows": ["x"]}]})"),
+         "object 'S0': component TileMap: field 'rows': characters \"x\" are not in the legend (the first in row 0, column 0)"},
+        {"position of a repeated piece", Children(R"({"name": "S", "repeat": {"count": 3, "spacing": [1, 0]}, "pos": ["1", 0]})"),
+         "object 'S0': 'pos' must hold numbers"},
+        {"written name of a repeated piece", Children(R"({"name": "S", "repeat": {"count": 2, "spacing": [1, 0]}}, {"name": "P", "components": [{"type": "Probe", "obj": "S"}]})"),
+         "object 'P': component Probe: field 'obj': reference \"S\": no object at path \"S\""},
+        // Tile palettes and legends.
+        {"missing palette", MapLevel(R"("palette": "Palettes/Nope", "rows": ["#"])"),
+         M + "field 'palette': palette \"Palettes/Nope\" could not be loaded: Palettes/Nope.json: no such asset"},
+        {"palette name leaving the folder", MapLevel(R"("palette": "../Palettes/Probe", "rows": ["#"])"),
+         M + "field 'palette': palette \"../Palettes/Probe\" could not be loaded: \"../Palettes/Probe\": not a valid resource name"},
+        {"palette with a bad entry", MapLevel(R"("palette": "Palettes/Broken", "rows": ["#"])"),
+         M + "field 'palette': palette \"Palettes/Broken\" could not be loaded: Palettes/Broken.json: legend[1]: \"oArt/probe/ring\" is not \"c=SpriteName\""},
+        {"prefab as a palette", MapLevel(R"("palette": "Prefabs/Probe", "rows": ["#"])"),
+         M + "field 'palette': palette \"Prefabs/Probe\" could not be loaded: Prefabs/Probe.json: \"kind\" must be \"palette\""},
+        {"palette name of a number", MapLevel(R"("palette": 3, "rows": ["#"])"), M + "field 'palette': expected a string, got a number"},
+        {"legend entry without '='", MapLevel(R"("legend": ["#=Art/a", "oArt/b"], "rows": ["#"])"), M + "field 'legend[1]': \"oArt/b\" is not \"c=SpriteName\""},
+        {"legend character twice", MapLevel(R"("legend": ["#=Art/a", "#=Art/b"], "rows": ["#"])"), M + "field 'legend[1]': '#' is given twice"},
+        {"legend entry for an empty cell", MapLevel(R"("legend": [".=Art/a"], "rows": ["#"])"),
+         M + "field 'legend[0]': '.' marks an empty cell and takes no sprite"},
+        {"legend sprite leaving the folder", MapLevel(R"("legend": ["#=../Art/a"], "rows": ["#"])"),
+         M + "field 'legend[0]': \"../Art/a\" is not a valid sprite name"},
+        {"row character in neither palette nor legend", MapLevel(R"("palette": "Palettes/Probe", "legend": ["w=Art/w"], "rows": ["#ow", "..x#q"])"),
+         M + "field 'rows': characters \"xq\" are not in palette \"Palettes/Probe\" or the legend (the first in row 1, column 2)"},
+        {"row character not in the legend", MapLevel(R"("legend": ["#=Art/a"], "rows": ["# #", "#o"])"),
+         M + "field 'rows': characters \"o\" are not in the legend (the first in row 1, column 1)"},
         // Deep nesting.
         {"objects nested too deep", R"({"kind": "level", "root": )" + Nested(R"({"name": "n", "children": [)", "]}", 70) + "}",
          "object '" + [] {
@@ -262,6 +329,24 @@ TEST_F(BadAsset, TheTablesValidCounterpartsLoad) {
     EXPECT_EQ(Get<ProbeTarget>("Tip")->hits, 2);  // Hit, and Aim at it
     EXPECT_EQ(Get<Probe>("Block")->i, 2147483647);
     EXPECT_FALSE(root->transform()->Find("Door")->gameObject()->activeSelf());
+}
+
+TEST_F(BadAsset, RepeatsAndPalettesSpeltRightLoad) {
+    // The shapes of the table's repeat and palette rows, spelt right.
+    auto errors = Load("WLevel/Level_Good", Children(R"({"name": "Map", "components": [{"type": "TileMap", "palette": "Palettes/Probe",
+        "legend": ["o=Art/w", "x=Art/x"], "rows": ["#o", "x#"]}]},
+        {"name": "S", "repeat": {"count": 256, "spacing": [1e30, 0], "first": 1000000}, "components": [{"type": "Probe", "obj": "Map"}]},
+        {"name": "Row", "repeat": {"count": 2, "spacing": [0, 0, -1]}, "children": [{"name": "S", "repeat": {"count": 99, "spacing": [1, 0]}}]})"));
+    ASSERT_NE(root, nullptr);
+    auto* map = Get<eng::TileMap>("Map");
+    ASSERT_NE(map, nullptr);
+    map->Rebuild();
+    EXPECT_EQ(map->GetTile(0, 1), "Art/probe/block");
+    EXPECT_EQ(map->GetTile(1, 1), "Art/w");  // the map's own entry over the palette's
+    EXPECT_EQ(map->GetTile(0, 0), "Art/x");
+    EXPECT_EQ(root->transform()->childCount(), 1u + 256u + 2u);
+    EXPECT_EQ(Get<Probe>("S1000255")->obj.get(), root->transform()->Find("Map")->gameObject());
+    EXPECT_EQ(root->transform()->Find("Row1/S98")->position(), (eng::Vec3{98, 0, -1}));
 }
 
 TEST_F(BadAsset, ResourceNamesCannotLeaveTheAssetsFolder) {
@@ -357,6 +442,7 @@ TEST(BadInputRegressions, SeedCorpusLoadsAsExpected) {
     // the game's files ("game-*") follow the game, so they only must not break an invariant.
     const std::map<std::string, bool> loads = {{"docs-object.json", true}, {"docs-events.json", true}, {"probe-fields.json", true},
                                                {"probe-instance.json", true}, {"probe-scene.json", true},
+                                               {"probe-repeat.json", true}, {"probe-palette.json", true},
                                                {"probe-cycles.json", false}, {"probe-abstract.json", false}};
     size_t seen = 0;
     for (auto& e : std::filesystem::directory_iterator(std::string(TARVO_FUZZ_DIR) + "/corpus/assets")) {

@@ -60,6 +60,8 @@ TEST(BadAssetsFolder, EachBadFileFailsTheValidationNamingItsProblem) {
         {"prefab name leaving the folder", "WLevel/Level_Bad.json",
          R"({"kind": "level", "root": {"name": "Level", "children": [{"prefab": "../outside/secret", "name": "S"}]}})",
          "WLevel/Level_Bad.json: object 'S': prefab \"../outside/secret\" could not be loaded: \"../outside/secret\": not a valid resource name"},
+        {"palette with a bad entry", "Palettes/Bad.json", R"({"kind": "palette", "legend": ["#=Art/a", "#=Art/b"]})",
+         "Palettes/Bad.json: legend[1]: '#' is given twice"},
         {"link leading out of the folder", "Prefabs/Link.json", "", "Prefabs/Link.json: leads out of the assets folder"},
         {"scene instancing itself", "Scenes/Loop.json", R"({"kind": "scene", "objects": [{"name": "A", "prefab": "Scenes/Loop"}]})",
          "Scenes/Loop.json: object 'A': prefab \"Scenes/Loop\" could not be loaded: Scenes/Loop.json: prefab includes itself"},

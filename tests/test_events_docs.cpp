@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <set>
+#include <sstream>
 
 #include "TestSupport.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -99,6 +100,26 @@ TEST(LevelGuide, DescribesEveryScriptingComponent) {
         }
     }
     EXPECT_GT(checked, 80);
+}
+
+// The level's root and the tile map are the first things a newcomer writes: every field they take
+// has its row in the guide.
+TEST(LevelGuide, DescribesEveryFieldOfTheLevelRootAndTheTileMap) {
+    // The first cells of the guide's table rows.
+    std::string cells;
+    std::istringstream lines(Guide());
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("| `", 0) == 0) cells += line.substr(0, line.find(" |", 2)) + "\n";
+    int checked = 0;
+    for (const char* type : {"GameLevel", "TileMap"}) {
+        const TypeInfo* info = TypeRegistry::Get().Find(type);
+        ASSERT_NE(info, nullptr) << type;
+        for (const FieldInfo& f : info->fields) {
+            EXPECT_NE(cells.find("`" + f.name + "`"), std::string::npos) << type << "." << f.name << " has no row in docs/levels.md";
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 15);
 }
 
 }  // namespace

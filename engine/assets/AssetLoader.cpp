@@ -1,6 +1,9 @@
 #include "engine/assets/AssetLoader.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "engine/assets/LoadContext.h"
 #include "engine/assets/Resources.h"
@@ -16,6 +19,11 @@ using json = nlohmann::json;
 
 namespace {
 constexpr int kMaxDepth = 64;
+// A repeated piece makes at most this many copies, and a file at most kMaxObjects objects through them
+// (repeats inside repeats multiply).
+constexpr int kMaxRepeat = 256;
+constexpr int kMaxFirstNumber = 1000000;
+constexpr size_t kMaxObjects = 20000;
 const char* kSceneContainer = "#scene";
 
 bool ReadVec(const json& j, Vec3& out, float defZ, LoadContext& ctx, const char* what) {
@@ -63,11 +71,137 @@ std::string Printable(std::string_view msg) {
     return out;
 }
 
+size_t CountObjects(const GameObject* g) {
+    size_t n = 1;
+    for (size_t i = 0; i < g->transform()->childCount(); ++i) n += CountObjects(g->transform()->GetChild(i)->gameObject());
+    return n;
+}
+
+std::string JoinPath(const std::string& parent, const std::string& name) { return parent.empty() ? name : parent + "/" + name; }
+
 class Builder {
 public:
     Builder(LoadContext& ctx, World& w) : ctx_(ctx), w_(w) {}
 
+    // One object entry: a single object, or the copies of a repeated piece side by side (the first is
+    // returned).
     GameObject* Object(const json& j, Transform* parent, int depth, const std::string& parentPath) {
+        if (depth > 0 && depth <= kMaxDepth && j.is_object() && j.contains("repeat")) return Repeated(j, parent, depth, parentPath);
+        return One(j, parent, depth, parentPath, nullptr);
+    }
+
+    // The second and later copies of repeated pieces: their load-time checks would repeat the first's.
+    const std::unordered_set<const GameObject*>& quietCopies() const { return quietCopies_; }
+
+    // Names of copies must not be taken by another object beside them: a path would reach only one.
+    void CheckCopyNames(GameObject* parent, const std::string& parentPath) {
+        Transform* t = parent->transform();
+        bool any = false;
+        for (size_t i = 0; i < t->childCount() && !any; ++i) any = copies_.count(t->GetChild(i)->gameObject()) > 0;
+        if (!any) return;
+        std::unordered_map<std::string, int> seen;
+        for (size_t i = 0; i < t->childCount(); ++i) ++seen[t->GetChild(i)->gameObject()->name()];
+        for (size_t i = 0; i < t->childCount(); ++i) {
+            GameObject* c = t->GetChild(i)->gameObject();
+            if (!copies_.count(c) || seen[c->name()] < 2) continue;
+            seen[c->name()] = 0;  // once per name
+            ctx_.objectPath = JoinPath(parentPath, c->name());
+            ctx_.component.clear();
+            ctx_.field.clear();
+            ctx_.Error("'repeat' makes a copy named \"" + c->name() + "\" beside another object of that name");
+        }
+    }
+
+private:
+    struct Repeat {
+        int count = 0;
+        int first = 0;
+        double spacing[3] = {0, 0, 0};
+    };
+
+    bool ReadRepeat(const json& r, Repeat& out) {
+        if (!r.is_object()) {
+            ctx_.Error("'repeat' must be {\"count\": N, \"spacing\": [dx, dy]}");
+            return false;
+        }
+        bool ok = true;
+        auto fail = [&](const std::string& msg) {
+            ctx_.Error("'repeat': " + msg);
+            ok = false;
+        };
+        auto got = [](const json& v) { return v.is_primitive() ? ", got " + v.dump() : std::string(); };
+        for (auto it = r.begin(); it != r.end(); ++it)
+            if (it.key() != "count" && it.key() != "spacing" && it.key() != "first") fail("unknown key \"" + it.key() + "\"");
+        const std::string countRule = "\"count\" must be a whole number from 1 to " + std::to_string(kMaxRepeat);
+        if (!r.contains("count")) fail(countRule);
+        else if (!JsonToInt(r["count"], out.count) || out.count < 1 || out.count > kMaxRepeat) fail(countRule + got(r["count"]));
+        if (r.contains("first") && (!JsonToInt(r["first"], out.first) || out.first < 0 || out.first > kMaxFirstNumber))
+            fail("\"first\" must be a whole number from 0 to " + std::to_string(kMaxFirstNumber) + got(r["first"]));
+        if (!r.contains("spacing")) {
+            fail("\"spacing\" [dx, dy] is missing");
+            return false;
+        }
+        const json& sp = r["spacing"];
+        float check = 0;
+        bool shape = sp.is_array() && (sp.size() == 2 || sp.size() == 3);
+        for (size_t i = 0; shape && i < sp.size(); ++i) {
+            shape = JsonToFloat(sp[i], check);
+            if (shape) out.spacing[i] = sp[i].get<double>();
+        }
+        if (!shape) fail("\"spacing\" must be [dx, dy] or [dx, dy, dz] in numbers");
+        else if (out.spacing[0] == 0 && out.spacing[1] == 0 && out.spacing[2] == 0) fail("\"spacing\" of nothing would put every copy in one place");
+        return ok;
+    }
+
+    GameObject* Repeated(const json& j, Transform* parent, int depth, const std::string& parentPath) {
+        std::string written = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : std::string();
+        ctx_.objectPath = JoinPath(parentPath, written);
+        ctx_.component.clear();
+        ctx_.field.clear();
+        Repeat r;
+        if (!ReadRepeat(j["repeat"], r)) return nullptr;
+        GameObject* first = nullptr;
+        double base[3] = {0, 0, 0};
+        const bool wasQuiet = ctx_.quiet;
+        for (int i = 0; i < r.count; ++i) {
+            const std::string number = std::to_string(r.first + i);
+            const size_t errorsBefore = ctx_.errors().size(), objectsBefore = objects_;
+            ctx_.quiet = wasQuiet || i > 0;
+            GameObject* go = One(j, parent, depth, parentPath, &number);
+            ctx_.quiet = wasQuiet;
+            if (!go) return first;
+            copies_.insert(go);
+            if (i == 0) {
+                first = go;
+                if (ctx_.errors().size() > errorsBefore) return first;  // one message, not one per copy
+                // The first copy's place as written (in double, as the file gives it), else as built.
+                Vec3 p = go->transform()->localPosition();
+                base[0] = p.x, base[1] = p.y, base[2] = p.z;
+                const json* pos = j.contains("pos") ? &j["pos"] : nullptr;
+                if (pos && pos->is_array() && pos->size() <= 3)
+                    for (size_t k = 0; k < pos->size(); ++k)
+                        if ((*pos)[k].is_number()) base[k] = (*pos)[k].get<double>();
+                const size_t each = objects_ - objectsBefore;
+                if (objects_ + each * size_t(r.count - 1) > kMaxObjects) {
+                    ctx_.objectPath = JoinPath(parentPath, go->name());
+                    ctx_.Error("'repeat': " + std::to_string(r.count) + " copies of " + std::to_string(each) + " objects would make more than " +
+                               std::to_string(kMaxObjects) + " objects in the file");
+                    return first;
+                }
+                continue;
+            }
+            quietCopies_.insert(go);
+            // Copy i stands i spacings from the first, worked out in double.
+            double x = base[0] + double(i) * r.spacing[0];
+            double y = base[1] + double(i) * r.spacing[1];
+            double z = base[2] + double(i) * r.spacing[2];
+            go->transform()->SetLocalPosition({float(x), float(y), float(z)});
+        }
+        return first;
+    }
+
+    // A single object; `number` (for the copies of a repeated piece) is appended to its name.
+    GameObject* One(const json& j, Transform* parent, int depth, const std::string& parentPath, const std::string* number) {
         if (depth > kMaxDepth) {
             ctx_.objectPath = parentPath;
             ctx_.Error("objects nested deeper than 64 levels");
@@ -95,10 +229,13 @@ public:
                 return nullptr;
             }
             go = w_.InstantiatePrototype(proto, parent);
+            objects_ += CountObjects(go);
             if (name.empty()) name = go->name();
         } else {
             go = w_.CreatePrototype(name, parent);
+            ++objects_;
         }
+        if (number) name += *number;
         go->SetName(name);
         std::string path = parentPath.empty() ? name : parentPath + "/" + name;
         if (depth == 0) path.clear();  // paths are relative to the file's root
@@ -109,6 +246,10 @@ public:
         for (auto it = j.begin(); it != j.end(); ++it) {
             const std::string& k = it.key();
             const json& v = it.value();
+            if (k == "repeat") {
+                if (depth == 0) ctx_.Error("the file's root object cannot be repeated");
+                continue;
+            }
             if (k == "name" || k == "prefab" || k == "children" || k == "components" || k == "set") continue;
             if (!Property(go, k, v)) ctx_.Error("unknown key \"" + k + "\"");
         }
@@ -120,8 +261,10 @@ public:
         if (j.contains("children")) {
             const json& ch = j["children"];
             if (!ch.is_array()) ctx_.Error("'children' must be a list");
-            else
+            else {
                 for (auto& c : ch) Object(c, go->transform(), depth + 1, depth == 0 ? std::string() : path);
+                CheckCopyNames(go, depth == 0 ? std::string() : path);
+            }
         }
         ctx_.refRoot = savedRoot;
         return go;
@@ -254,10 +397,16 @@ private:
 
     LoadContext& ctx_;
     World& w_;
+    size_t objects_ = 0;
+    std::unordered_set<const GameObject*> copies_;
+    std::unordered_set<const GameObject*> quietCopies_;
 };
 // Runs the components' own load-time checks over a finished tree. Paths are relative to the file's
 // root, whose own components are reported under its name.
-void ValidateTree(GameObject* g, const std::string& path, const std::string& shown, LoadContext& ctx) {
+void ValidateTree(GameObject* g, const std::string& path, const std::string& shown, LoadContext& ctx,
+                  const std::unordered_set<const GameObject*>& quiet) {
+    const bool wasQuiet = ctx.quiet;
+    if (quiet.count(g)) ctx.quiet = true;
     for (auto& c : g->components()) {
         ctx.objectPath = shown;
         ctx.component = std::string(c->TypeName());
@@ -267,8 +416,9 @@ void ValidateTree(GameObject* g, const std::string& path, const std::string& sho
     for (size_t i = 0; i < g->transform()->childCount(); ++i) {
         GameObject* ch = g->transform()->GetChild(i)->gameObject();
         std::string p = path.empty() ? ch->name() : path + "/" + ch->name();
-        ValidateTree(ch, p, p, ctx);
+        ValidateTree(ch, p, p, ctx, quiet);
     }
+    ctx.quiet = wasQuiet;
 }
 }  // namespace
 
@@ -308,6 +458,7 @@ GameObject* AssetLoader::Build(std::string_view text, const std::string& file, s
         }
         root = w.CreatePrototype(kSceneContainer);
         for (auto& o : doc["objects"]) b.Object(o, root->transform(), 1, std::string());
+        b.CheckCopyNames(root, std::string());
     } else if (kind == "prefab" || kind == "level") {
         if (!doc.contains("root")) {
             errors.push_back(file + ": a " + kind + " needs a \"root\" object");
@@ -320,7 +471,7 @@ GameObject* AssetLoader::Build(std::string_view text, const std::string& file, s
     }
     if (root) ctx.ResolveRefs(root);
     // Prefabs are checked where they are placed: their open references may be filled by the instance.
-    if (root && ctx.ok() && kind != "prefab") ValidateTree(root, "", kind == "scene" ? "" : root->name(), ctx);
+    if (root && ctx.ok() && kind != "prefab") ValidateTree(root, "", kind == "scene" ? "" : root->name(), ctx, b.quietCopies());
     if (!ctx.ok() || !root) {
         if (root) w.DestroyPrototype(root);
         for (auto& e : ctx.errors()) errors.push_back(e);

@@ -9,6 +9,7 @@
 namespace eng {
 
 void LoadContext::Error(std::string_view msg) {
+    if (quiet && !errors_.empty()) return;
     std::string e = file_;
     if (!objectPath.empty()) e += ": object '" + objectPath + "'";
     if (!component.empty()) e += ": component " + component;
@@ -19,7 +20,7 @@ void LoadContext::Error(std::string_view msg) {
 }
 
 void LoadContext::DeferRef(std::string ref, const TypeInfo* wantType, RefApply apply) {
-    pending_.push_back({std::move(ref), wantType, std::move(apply), objectPath, component, field, refRoot, curComponent_, curField_});
+    pending_.push_back({std::move(ref), wantType, std::move(apply), objectPath, component, field, refRoot, curComponent_, curField_, quiet});
 }
 
 void LoadContext::BeginField(const void* comp, const void* field) {
@@ -83,6 +84,8 @@ void LoadContext::ResolveRefs(GameObject* root) {
         Component* comp = nullptr;
         std::string why;
         std::string saveObj = objectPath, saveComp = component, saveField = field;
+        const bool saveQuiet = quiet;
+        quiet = p.quiet;
         objectPath = p.objectPath;
         component = p.component;
         field = p.field;
@@ -91,6 +94,7 @@ void LoadContext::ResolveRefs(GameObject* root) {
         objectPath = saveObj;
         component = saveComp;
         field = saveField;
+        quiet = saveQuiet;
     }
 }
 

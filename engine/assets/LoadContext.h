@@ -26,6 +26,10 @@ public:
     std::string objectPath;
     std::string component;
     std::string field;
+    // While set (building the second and later copies of a repeated piece), a message is kept only when
+    // none was kept before: it would repeat what the first copy's message said. References deferred
+    // meanwhile are resolved the same way.
+    bool quiet = false;
 
     // A reference "Path/To/Object" or "Path/To/Object:Type" relative to the asset's root, resolved
     // after the tree is complete. `apply` receives the object and the component (when ":Type" was given
@@ -54,6 +58,7 @@ private:
         GameObject* root;
         const void* ownerComponent;
         const void* ownerField;
+        bool quiet;
     };
     const void* curComponent_ = nullptr;
     const void* curField_ = nullptr;

@@ -20,6 +20,7 @@ struct State {
     std::string canonRoot;
     std::unordered_map<std::string, Ref<GameObject>> cache;
     std::vector<std::string> loading;  // prefab stack, to refuse cycles
+    uint64_t generation = 1;
 };
 State& st() {
     static State s;
@@ -48,6 +49,7 @@ void Resources::SetRoot(std::string dir) {
     std::error_code ec;
     s.canonRoot = fs::weakly_canonical(fs::path(s.root), ec).string();
     s.cache.clear();
+    ++s.generation;
 }
 
 const std::string& Resources::root() { return st().root; }
@@ -82,6 +84,24 @@ bool Resources::ReadText(std::string_view name, std::string_view ext, std::strin
     return true;
 }
 
+bool Resources::ValidName(std::string_view name) { return NameIsSafe(name); }
+
+bool Resources::ReadJsonAsset(std::string_view name, std::string& out, std::vector<std::string>& errors) {
+    std::string key(name);
+    if (!NameIsSafe(name)) {
+        errors.push_back("\"" + key + "\": not a valid resource name");
+        return false;
+    }
+    if (!ReadText(name, ".json", out)) {
+        std::error_code ec;
+        // The name is safe: a file that is there but refused is reached through a link.
+        bool present = fs::is_regular_file(fs::path(st().root) / (key + ".json"), ec);
+        errors.push_back(key + (present ? ".json: leads out of the assets folder" : ".json: no such asset"));
+        return false;
+    }
+    return true;
+}
+
 GameObject* Resources::LoadAsset(std::string_view name, std::vector<std::string>& errors) {
     State& s = st();
     std::string key(name);
@@ -95,17 +115,7 @@ GameObject* Resources::LoadAsset(std::string_view name, std::vector<std::string>
         return nullptr;
     }
     std::string text;
-    if (!NameIsSafe(name)) {
-        errors.push_back("\"" + key + "\": not a valid resource name");
-        return nullptr;
-    }
-    if (!ReadText(name, ".json", text)) {
-        std::error_code ec;
-        // The name is safe: a file that is there but refused is reached through a link.
-        bool present = fs::is_regular_file(fs::path(s.root) / (key + ".json"), ec);
-        errors.push_back(key + (present ? ".json: leads out of the assets folder" : ".json: no such asset"));
-        return nullptr;
-    }
+    if (!ReadJsonAsset(name, text, errors)) return nullptr;
     s.loading.push_back(key);
     GameObject* root = AssetLoader::Build(text, key + ".json", errors);
     s.loading.pop_back();
@@ -126,7 +136,10 @@ void Resources::ClearCache() {
         for (auto& [k, r] : s.cache)
             if (GameObject* g = r.get()) World::Get().DestroyPrototype(g);
     s.cache.clear();
+    ++s.generation;
 }
+
+uint64_t Resources::generation() { return st().generation; }
 
 std::vector<std::string> Resources::List(std::string_view folder, std::string_view ext) {
     std::vector<std::string> out;

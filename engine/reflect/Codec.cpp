@@ -303,4 +303,17 @@ void CopyEventValue(BindingListBase& dst, const BindingListBase& src, const Copy
     }
 }
 
+bool SameEventValue(const BindingListBase& a, const BindingListBase& b, const CopyContext& ctx) {
+    const auto &pa = a.persistent(), &pb = b.persistent();
+    if (pa.size() != pb.size()) return false;
+    for (size_t i = 0; i < pa.size(); ++i) {
+        const PersistentCall &x = pa[i], &y = pb[i];
+        if (ctx.Remap(x.target) != y.target || x.method != y.method || x.hasConst != y.hasConst) return false;
+        const Arg &u = x.constArg, &v = y.constArg;
+        if (u.kind != v.kind || u.b != v.b || u.i != v.i || u.f != v.f || u.s != v.s) return false;
+        if (u.kind == ArgKind::Object && ctx.Remap(u.obj) != v.obj) return false;
+    }
+    return a.listenerCount() == b.listenerCount();
+}
+
 }  // namespace eng

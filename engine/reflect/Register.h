@@ -33,6 +33,7 @@ void ReadEnumValue(int& out, std::type_index type, const nlohmann::json& j, Load
 void ReadRefValue(const nlohmann::json& j, LoadContext& ctx, std::type_index want, LoadContext::RefApply apply);
 void ReadEventValue(BindingListBase& ev, const nlohmann::json& j, LoadContext& ctx);
 void CopyEventValue(BindingListBase& dst, const BindingListBase& src, const CopyContext& ctx);
+bool SameEventValue(const BindingListBase& a, const BindingListBase& b, const CopyContext& ctx);
 // A JSON number that fits an int (whole floats included) or a float; false otherwise.
 bool JsonToInt(const nlohmann::json& j, int& out);
 bool JsonToFloat(const nlohmann::json& j, float& out);
@@ -120,6 +121,26 @@ struct Codec {
             CopyEventValue(dst, src, ctx);
         } else {
             dst = src;
+        }
+    }
+    static bool Same(const V& a, const V& b, const CopyContext& ctx) {
+        if constexpr (IsRef<V>::value) {
+            return ctx.Remap(a.id()) == b.id();
+        } else if constexpr (IsVector<V>::value) {
+            using E = typename IsVector<V>::Elem;
+            if (a.size() != b.size()) return false;
+            for (size_t i = 0; i < a.size(); ++i) {
+                if constexpr (std::is_same_v<E, bool>) {
+                    if (a[i] != b[i]) return false;
+                } else if (!Codec<E>::Same(a[i], b[i], ctx)) {
+                    return false;
+                }
+            }
+            return true;
+        } else if constexpr (std::is_base_of_v<BindingListBase, V>) {
+            return SameEventValue(a, b, ctx);
+        } else {
+            return a == b;
         }
     }
     static std::string Desc() {
@@ -223,6 +244,9 @@ public:
         f.read = [mp](Component* c, const nlohmann::json& j, LoadContext& ctx) { Codec<M>::Read(static_cast<T*>(c)->*mp, j, ctx); };
         f.copy = [mp](Component* d, const Component* s, const CopyContext& ctx) {
             Codec<M>::Copy(static_cast<T*>(d)->*mp, static_cast<const T*>(s)->*mp, ctx);
+        };
+        f.same = [mp](const Component* a, const Component* b, const CopyContext& ctx) {
+            return Codec<M>::Same(static_cast<const T*>(a)->*mp, static_cast<const T*>(b)->*mp, ctx);
         };
         info_.fields.push_back(std::move(f));
         return *this;

@@ -48,6 +48,9 @@ struct FieldInfo {
     std::string typeDesc;
     std::function<void(Component*, const nlohmann::json&, LoadContext&)> read;
     std::function<void(Component*, const Component*, const CopyContext&)> copy;
+    // True when both components hold the same value; a reference is the same when `ctx` maps the
+    // first's target to the second's (two trees compared object for object).
+    std::function<bool(const Component*, const Component*, const CopyContext&)> same;
 };
 
 struct MethodInfo {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/assets/LoadContext.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics2D.h"
@@ -13,45 +14,78 @@ namespace eng {
 void EmitSpriteQuad(const WorldView& view, WorldQuad& q, Vec3 pos, float rotZ, Vec2 scale, float x0, float x1, float y0, float y1);
 
 int TileMap::TileIndex(const std::string& sprite, char ch) {
+    // Two characters drawing one sprite stay two tiles: solidChars tells them apart.
     for (size_t i = 0; i < tiles_.size(); ++i)
-        if (tiles_[i].sprite == sprite) return int(i);
+        if (tiles_[i].sprite == sprite && (ch == 0 || tiles_[i].ch == ch)) return int(i);
     tiles_.push_back({sprite, ch, nullptr});
     return int(tiles_.size() - 1);
 }
 
+std::vector<TileLegendEntry> TileMap::ResolveLegend(const Report& report) const {
+    std::vector<TileLegendEntry> out;
+    if (!palette.empty()) {
+        std::vector<std::string> errors;
+        if (auto p = TilePalette::Load(palette, errors)) out = p->entries;
+        else report("palette", "palette \"" + palette + "\" could not be loaded" + (errors.empty() ? "" : ": " + errors.front()));
+    }
+    TilePalette::AddEntries(legend, out, [&](size_t i, const std::string& why) { report("legend[" + std::to_string(i) + "]", why); });
+    return out;
+}
+
+void TileMap::CheckRows(const std::vector<TileLegendEntry>& entries, const Report& report) const {
+    std::string unknown;
+    size_t firstRow = 0, firstCol = 0;
+    for (size_t ry = 0; ry < rows.size(); ++ry)
+        for (size_t x = 0; x < rows[ry].size(); ++x) {
+            char c = rows[ry][x];
+            if (c == '.' || c == ' ' || unknown.find(c) != std::string::npos) continue;
+            bool known = false;
+            for (const TileLegendEntry& e : entries) known = known || e.ch == c;
+            if (known) continue;
+            if (unknown.empty()) firstRow = ry, firstCol = x;
+            unknown += c;
+        }
+    if (unknown.empty()) return;
+    std::string where = palette.empty() ? "the legend" : "palette \"" + palette + "\" or the legend";
+    report("rows", "characters \"" + unknown + "\" are not in " + where + " (the first in row " + std::to_string(firstRow) + ", column " +
+                       std::to_string(firstCol) + ")");
+}
+
+void TileMap::Validate(LoadContext& ctx) const {
+    bool bad = false;
+    Report report = [&](const std::string& field, const std::string& message) {
+        bad = true;
+        ctx.field = field;
+        ctx.Error(message);
+        ctx.field.clear();
+    };
+    std::vector<TileLegendEntry> entries = ResolveLegend(report);
+    // A bad palette or entry leaves characters without a sprite: the rows would only repeat that.
+    if (!bad) CheckRows(entries, report);
+}
+
 void TileMap::Rebuild() {
     tiles_.clear();
+    Report report = [this](const std::string& field, const std::string& message) {
+        Log::Error("TileMap on " + gameObject()->Path() + ": " + field + ": " + message);
+    };
+    std::vector<TileLegendEntry> entries = ResolveLegend(report);
     std::vector<std::pair<char, int>> map;
-    for (const std::string& e : legend) {
-        if (e.size() < 3 || e[1] != '=') {
-            Log::Error("TileMap on " + gameObject()->Path() + ": legend entry \"" + e + "\" is not \"c=SpriteName\"");
-            continue;
-        }
-        map.push_back({e[0], TileIndex(e.substr(2), e[0])});
-    }
+    for (const TileLegendEntry& e : entries) map.push_back({e.ch, TileIndex(e.sprite, e.ch)});
     h_ = int(rows.size());
     w_ = 0;
     for (auto& r : rows) w_ = std::max(w_, int(r.size()));
     cells_.assign(size_t(w_) * size_t(h_), -1);
-    std::string unknown;
     for (int ry = 0; ry < h_; ++ry) {
         const std::string& r = rows[size_t(ry)];
         int y = h_ - 1 - ry;
         for (int x = 0; x < int(r.size()); ++x) {
             char c = r[size_t(x)];
-            if (c == '.' || c == ' ') continue;
-            int idx = -1;
             for (auto& [mc, mi] : map)
-                if (mc == c) idx = mi;
-            if (idx < 0) {
-                if (unknown.find(c) == std::string::npos) unknown += c;
-                continue;
-            }
-            cells_[size_t(y) * size_t(w_) + size_t(x)] = idx;
+                if (mc == c) cells_[size_t(y) * size_t(w_) + size_t(x)] = mi;
         }
     }
-    if (!unknown.empty())
-        Log::Error("TileMap on " + gameObject()->Path() + ": characters \"" + unknown + "\" are not in the legend");
+    CheckRows(entries, report);
     built_ = true;
     gen_ = 0;
 }
@@ -154,9 +188,10 @@ void TileMap::Emit(const WorldView& view, std::vector<WorldQuad>& out) {
 TARVO_REGISTER(RegisterTileMap) {
     TypeBuilder<TileMap>("TileMap")
         .Base<Renderable>()
-        .Doc("Grid of tiles from text rows and a legend (\"c=Sprite\"); one tint; optional merged box colliders.")
+        .Doc("Grid of tiles from text rows and a legend (\"c=Sprite\") or a shared palette; one tint; optional merged box colliders.")
         .Field("rows", &TileMap::rows)
         .Field("legend", &TileMap::legend)
+        .Field("palette", &TileMap::palette)
         .Field("cellSize", &TileMap::cellSize)
         .Field("color", &TileMap::color)
         .Field("generateColliders", &TileMap::generateColliders)

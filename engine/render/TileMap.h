@@ -2,12 +2,16 @@
 // A grid of named tiles drawn with one tint. Level designers lay it out as text:
 //   rows:   ["..##", "####"]           top row first; '.' and ' ' are empty cells
 //   legend: ["#=Art/terrain/ground_fill"]  a character, '=', a sprite name
+//   palette: "Palettes/Terrain"            a shared legend (TilePalette); the map's own legend entries
+//                                          add characters to it or replace its sprite for a character
 // Cell (0, 0) is the bottom-left one; its lower-left corner sits at the object's origin. Solid tiles
 // can get box colliders, merged into horizontal runs.
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/render/Renderable.h"
+#include "engine/render/TilePalette.h"
 
 namespace eng {
 
@@ -17,6 +21,7 @@ class TileMap : public Renderable {
 public:
     std::vector<std::string> rows;
     std::vector<std::string> legend;
+    std::string palette;  // resource name of a TilePalette; empty: the legend alone
     Vec2 cellSize{1, 1};
     Color color = Color::White();
     bool generateColliders = false;
@@ -25,6 +30,12 @@ public:
     void Awake() override;
     void Start() override;
     void Emit(const WorldView& view, std::vector<WorldQuad>& out) override;
+    // At load: the palette, every legend entry and every character of the rows must be good.
+    void Validate(LoadContext& ctx) const override;
+    // What each character draws: the palette's entries, then the map's own legend over them.
+    // `report(field, message)` hears each problem; bad entries are left out.
+    using Report = std::function<void(const std::string& field, const std::string& message)>;
+    std::vector<TileLegendEntry> ResolveLegend(const Report& report) const;
 
     void SetColor(Color c) { color = c; }
     Color GetColor() const { return color; }
@@ -53,6 +64,8 @@ private:
         const SpriteInfo* info = nullptr;
     };
     int TileIndex(const std::string& sprite, char ch);
+    // Reports the characters of the rows that `legend` does not give, with the first place of one.
+    void CheckRows(const std::vector<TileLegendEntry>& legend, const Report& report) const;
     std::vector<Tile> tiles_;
     std::vector<Ref<BoxCollider2D>> generated_;
     std::vector<int> cells_;  // -1 empty

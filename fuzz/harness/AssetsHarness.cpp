@@ -123,10 +123,14 @@ const std::string& ProbeAssetsDir() {
         WriteFile(root / "Prefabs/LoopA.json", R"({"kind": "prefab", "root": {"name": "A", "children": [{"prefab": "Prefabs/LoopB"}]}})");
         WriteFile(root / "Prefabs/LoopB.json", R"({"kind": "prefab", "root": {"name": "B", "children": [{"prefab": "Prefabs/LoopA"}]}})");
         WriteFile(root / "Prefabs/Broken.json", R"({"kind": "prefab", "root": {)");
+        // Tile palettes: a good one and one with a bad entry.
+        WriteFile(root / "Palettes/Probe.json", R"({"kind": "palette", "legend": ["#=Art/probe/block", "o=Art/probe/ring"]})");
+        WriteFile(root / "Palettes/Broken.json", R"({"kind": "palette", "legend": ["#=Art/probe/block", "oArt/probe/ring"]})");
 #ifdef TARVO_SOURCE_ASSETS
         // The game's prefabs, so that copies of real scenes and levels load and can be mutated deeply.
         std::error_code copyEc;
         fs::copy(fs::path(TARVO_SOURCE_ASSETS) / "Prefabs", root / "Prefabs", fs::copy_options::recursive | fs::copy_options::skip_existing, copyEc);
+        fs::copy(fs::path(TARVO_SOURCE_ASSETS) / "Palettes", root / "Palettes", fs::copy_options::recursive | fs::copy_options::skip_existing, copyEc);
 #endif
         // A link that leads out of the assets folder must never load.
         WriteFile(fs::path(tmpl) / "Outside.json", R"({"kind": "prefab", "root": {"name": "OUTSIDE"}})");

@@ -15,7 +15,8 @@ void RegisterProbeTypes();
 // An assets folder (made once per process, below the system temp folder) with probe prefabs:
 // "Prefabs/Probe", "Prefabs/Nested" (instances Probe), "Prefabs/Loop" (instances itself),
 // "Prefabs/LoopA"/"Prefabs/LoopB" (instance each other), "Prefabs/Broken" (bad JSON), a link leading out
-// of the folder ("Prefabs/Outside"), and a copy of the game's own prefabs.
+// of the folder ("Prefabs/Outside"), the tile palettes "Palettes/Probe" (good) and "Palettes/Broken" (a bad
+// entry), and a copy of the game's own prefabs and palettes.
 const std::string& ProbeAssetsDir();
 
 struct AssetOutcome {

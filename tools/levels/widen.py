@@ -8,24 +8,45 @@ maps that form its edges so no sky shows past the outer walls or under the groun
   - maps ending at its rightmost column reach boundaryRight + 12.5,
   - maps reaching down to y -4.5 or lower reach -9.5, maps reaching up to the 16:9 top (4.95) reach 9.5.
 The added cells repeat the edge cells (a top-left corner becomes plain top, a fill edge plain fill),
-so colliders grow with them. The tool only adds cells where the unit cannot go.
+so colliders grow with them. The tool only adds cells where the unit cannot go. What a character is
+comes from the map's palette and legend (the sprites it draws), so any terrain palette works.
 
     python3 tools/levels/widen.py [--check] [LEVEL.json ...]   (default: every assets/WLevel/*.json)
 
 --check changes nothing and exits 1 when a level would change (tests and CI use it).
 """
-import glob
 import json
 import math
-import os
 import sys
+
+import levelfmt
 
 MARGIN_X = 12.5
 BOTTOM, TOP = -9.5, 9.5
 BOTTOM_EDGE, TOP_EDGE = -4.5, 4.95
-# A cell that stops being an edge once the map grows past it.
-INNER_X = {"L": "T", "R": "T", "[": "l", "]": "l"}
-INNER_Y = {"T": "l", "L": "[", "R": "]"}
+# The terrain sprite a cell becomes once the map grows past it ("Art/terrain/" and an optional
+# "_white" around these names).
+TERRAIN, TINTED = "Art/terrain/", "_white"
+INNER_X = {"ground_top_left": "ground_top", "ground_top_right": "ground_top", "ground_fill_left": "ground_fill",
+           "ground_fill_right": "ground_fill"}
+INNER_Y = {"ground_top": "ground_fill", "ground_top_left": "ground_fill_left", "ground_top_right": "ground_fill_right"}
+WALL = {TERRAIN + "brick", TERRAIN + "stone"}
+
+
+def inner_chars(legend, table):
+    """{edge character: the character it becomes} of a map's legend ({char: sprite}) under `table`."""
+    char_of = {s: c for c, s in legend.items()}
+    out = {}
+    for c, sprite in legend.items():
+        if not sprite.startswith(TERRAIN):
+            continue
+        name = sprite[len(TERRAIN):]
+        tint = TINTED if name.endswith(TINTED) else ""
+        name = name[: len(name) - len(tint)]
+        target = TERRAIN + table.get(name, "") + tint
+        if name in table and target in char_of:
+            out[c] = char_of[target]
+    return out
 
 
 def referenced_names(value, out):
@@ -43,21 +64,25 @@ def referenced_names(value, out):
     return out
 
 
-def tile_maps(obj, wired, x=0.0, y=0.0, out=None, root=True):
-    """(object, tile map component, world x, world y) of every scenery tile map below obj: not turned or
-    scaled, and neither it nor an object above it named by the level's wiring (it may move or vanish)."""
+def tile_maps(obj, wired, palettes, x=0.0, y=0.0, out=None, root=True):
+    """(object, tile map component, world x, world y, legend) of every scenery tile map below obj: not
+    turned, scaled or repeated, its legend known, and neither it nor an object above it named by the
+    level's wiring (it may move or vanish)."""
     if out is None:
         out = []
     pos = obj.get("pos", [0, 0])
     x += pos[0]
     y += pos[1] if len(pos) > 1 else 0
-    if obj.get("rot") or obj.get("scale") or (not root and obj.get("name") in wired) or "prefab" in obj:
+    if obj.get("rot") or obj.get("scale") or (not root and obj.get("name") in wired) or "prefab" in obj or "repeat" in obj:
         return out
     comps = obj.get("components", [])
     if any(c.get("type") == "TileMap" for c in comps) and all(c.get("type") == "TileMap" for c in comps):
-        out.append((obj, next(c for c in comps if c.get("type") == "TileMap"), x, y))
+        comp = next(c for c in comps if c.get("type") == "TileMap")
+        legend = levelfmt.resolved_legend(comp, palettes)
+        if legend is not None:
+            out.append((obj, comp, x, y, legend))
     for child in obj.get("children", []):
-        tile_maps(child, wired, x, y, out, False)
+        tile_maps(child, wired, palettes, x, y, out, False)
     return out
 
 
@@ -68,20 +93,18 @@ def bounds(comp, x, y):
     return x, y, x + w * cw, y + len(rows) * ch
 
 
-WALL = set("#s")
-
-
-def grow(comp, obj, left=0, right=0, down=0, up=0):
+def grow(comp, obj, legend, left=0, right=0, down=0, up=0):
     """Adds whole columns / rows of repeated edge cells on each side; moves the object for left / down."""
     cw, ch = comp.get("cellSize", [1, 1])
     w = max(len(r) for r in comp["rows"])
     rows = [r.ljust(w, ".") for r in comp["rows"]]
+    inner_x, inner_y = inner_chars(legend, INNER_X), inner_chars(legend, INNER_Y)
     if left:
-        rows = [INNER_X.get(r[0], r[0]) * (left + 1) + r[1:] for r in rows]
+        rows = [inner_x.get(r[0], r[0]) * (left + 1) + r[1:] for r in rows]
     if right:
-        rows = [r[:-1] + INNER_X.get(r[-1], r[-1]) * (right + 1) for r in rows]
+        rows = [r[:-1] + inner_x.get(r[-1], r[-1]) * (right + 1) for r in rows]
     if down:
-        rows = rows[:-1] + ["".join(INNER_Y.get(c, c) for c in rows[-1])] * (down + 1)
+        rows = rows[:-1] + ["".join(inner_y.get(c, c) for c in rows[-1])] * (down + 1)
     if up:
         rows = [rows[0]] * up + rows
     comp["rows"] = [r.rstrip(".") or "." for r in rows]
@@ -96,7 +119,7 @@ def steps(distance, cell):
     return max(0, math.ceil(distance / cell - 1e-6))
 
 
-def widen(level):
+def widen(level, palettes):
     """Grows the edge maps of one level (a parsed file); returns how many maps changed."""
     root = level["root"]
     gl = next((c for c in root.get("components", []) if c.get("type") == "GameLevel"), None)
@@ -104,65 +127,46 @@ def widen(level):
         return 0
     left = gl.get("boundaryLeft", 0) - MARGIN_X
     right = gl.get("boundaryRight", 0) + MARGIN_X
-    maps = tile_maps(root, referenced_names(level, set()))
+    maps = tile_maps(root, referenced_names(level, set()), palettes)
     if not maps:
         return 0
-    before = [json.dumps(c["rows"]) + json.dumps(o.get("pos")) for o, c, _, _ in maps]
-    art_left = min(bounds(c, x, y)[0] for _, c, x, y in maps)
-    art_right = max(bounds(c, x, y)[2] for _, c, x, y in maps)
+    before = [json.dumps(c["rows"]) + json.dumps(o.get("pos")) for o, c, _, _, _ in maps]
+    art_left = min(bounds(c, x, y)[0] for _, c, x, y, _ in maps)
+    art_right = max(bounds(c, x, y)[2] for _, c, x, y, _ in maps)
     edge = []
     # Sideways first: the maps at the level's outer columns reach past the widest view.
-    for i, (obj, comp, x, y) in enumerate(maps):
+    for i, (obj, comp, x, y, legend) in enumerate(maps):
         cw = comp.get("cellSize", [1, 1])[0]
         x0, _, x1, _ = bounds(comp, x, y)
         at_left, at_right = x0 <= art_left + 1e-6, x1 >= art_right - 1e-6
         if at_left or at_right:
             edge.append(i)
         add_left = steps(x0 - left, cw) if at_left else 0
-        grow(comp, obj, left=add_left, right=steps(right - x1, cw) if at_right else 0)
-        maps[i] = (obj, comp, x - add_left * cw, y)
+        grow(comp, obj, legend, left=add_left, right=steps(right - x1, cw) if at_right else 0)
+        maps[i] = (obj, comp, x - add_left * cw, y, legend)
     # Then down and up: ground to below the squarest view, walls to above it; an outer wall standing
     # on nothing goes down to the next map under it.
-    rects = [bounds(c, x, y) for _, c, x, y in maps]
-    for i, (obj, comp, x, y) in enumerate(maps):
+    rects = [bounds(c, x, y) for _, c, x, y, _ in maps]
+    for i, (obj, comp, x, y, legend) in enumerate(maps):
         ch = comp.get("cellSize", [1, 1])[1]
         x0, y0, x1, y1 = rects[i]
         down = up = 0
-        wall = all(set(r) <= WALL | {"."} for r in comp["rows"])
+        wall = all(c in levelfmt.EMPTY_CELLS or legend.get(c) in WALL for r in comp["rows"] for c in r)
         if y0 <= BOTTOM_EDGE + 1e-6:
             down = steps(y0 - BOTTOM, ch)
         elif i in edge and wall:
             floor = max([r[3] for j, r in enumerate(rects) if j != i and r[3] <= y0 + 1e-6 and r[0] < x1 and r[2] > x0],
                         default=BOTTOM)
             down = steps(y0 - floor, ch)
-        if y1 >= TOP_EDGE - 1e-6 and not any(c in INNER_Y for c in comp["rows"][0]):
+        if y1 >= TOP_EDGE - 1e-6 and not any(c in inner_chars(legend, INNER_Y) for c in comp["rows"][0]):
             up = steps(TOP - y1, ch)
-        grow(comp, obj, down=down, up=up)
-    after = [json.dumps(c["rows"]) + json.dumps(o.get("pos")) for o, c, _, _ in maps]
+        grow(comp, obj, legend, down=down, up=up)
+    after = [json.dumps(c["rows"]) + json.dumps(o.get("pos")) for o, c, _, _, _ in maps]
     return sum(a != b for a, b in zip(before, after))
 
 
 def main(argv):
-    check = "--check" in argv
-    files = [a for a in argv if a != "--check"]
-    if not files:
-        here = os.path.dirname(os.path.abspath(__file__))
-        files = sorted(glob.glob(os.path.join(here, "..", "..", "assets", "WLevel", "*.json")))
-    pending = []
-    for path in files:
-        with open(path, encoding="utf-8") as f:
-            level = json.load(f)
-        n = widen(level)
-        if not n:
-            continue
-        pending.append((path, n))
-        if not check:
-            with open(path, "w", encoding="utf-8") as f:
-                f.write(json.dumps(level, indent=1, ensure_ascii=False) + "\n")
-    for path, n in pending:
-        print(("would widen" if check else "widened") + f" {n} tile map(s) of {os.path.relpath(path)}")
-    return 1 if check and pending else 0
-
+    return levelfmt.rewrite_levels(argv, widen, "widened", "would widen", "tile map(s)")
 
 if __name__ == "__main__":
     sys.exit(main(sys.argv[1:]))
