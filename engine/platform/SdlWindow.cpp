@@ -73,8 +73,13 @@ int SdlWindow::FingerSlot(int64_t id, bool create) {
     for (int i = 0; i < 10; ++i)
         if (fingerUsed_[i] && fingers_[i] == id) return i;
     if (!create) return -1;
+    auto pinned = [](int id) {
+        for (int t = 0; t < Input::touchCount(); ++t)
+            if (Input::GetTouch(t).fingerId == id) return true;
+        return false;
+    };
     for (int i = 0; i < 10; ++i)
-        if (!fingerUsed_[i]) {
+        if (!fingerUsed_[i] && !pinned(i)) {
             fingerUsed_[i] = true;
             fingers_[i] = id;
             return i;
@@ -158,6 +163,16 @@ bool SdlWindow::PumpEvents() {
             case SDL_MOUSEBUTTONUP: {
                 if (e.button.which == SDL_TOUCH_MOUSEID) break;
                 int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
+                // Ctrl + left click pins (or lifts) a finger instead of pressing; its release is swallowed.
+                if (b == 0 && e.type == SDL_MOUSEBUTTONDOWN && (SDL_GetModState() & KMOD_CTRL)) {
+                    Input::TogglePin({e.button.x * pointScaleX_, e.button.y * pointScaleY_});
+                    pinClick_ = true;
+                    break;
+                }
+                if (b == 0 && e.type == SDL_MOUSEBUTTONUP && pinClick_) {
+                    pinClick_ = false;
+                    break;
+                }
                 Input::Pointer({Input::kMouse, e.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up,
                                 {e.button.x * pointScaleX_, e.button.y * pointScaleY_}, b});
                 break;
