@@ -281,8 +281,12 @@ bool HellNumber3::TriggerBtn(int btnNum) {
 
 void HellNumber3::ResetButton() {
     if (curIndex_ == 0) return;
-    for (int i = 0; i < curIndex_ && size_t(i) < boxs.size(); ++i)
-        if (HellNumber3Box* b = boxs[size_t(i)].get()) b->ResetBox();
+    // The buttons pressed rightly so far come up, whatever their place in boxs.
+    for (auto& r : boxs)
+        if (HellNumber3Box* b = r.get()) {
+            auto pressed = buttonSortList_.begin() + std::min<std::ptrdiff_t>(curIndex_, std::ptrdiff_t(buttonSortList_.size()));
+            if (std::find(buttonSortList_.begin(), pressed, b->number) != pressed) b->ResetBox();
+        }
     curIndex_ = 0;
     isFinish = false;
 }
