@@ -75,12 +75,14 @@ void HellTouchGadget::OnEnable() {
         OnGesture(g);
     };
     Gestures::Add(gesture_.get());
+    if (GameObject* h = desktopHint.get()) h->SetActive(!Services::Get().touchScreen);
 }
 
 void HellTouchGadget::OnDisable() {
     Gestures::Remove(gesture_.get());
     if (resetOnDisable()) Gestures::ResetAll();
     gesture_.reset();
+    if (GameObject* h = desktopHint.get()) h->SetActive(false);
 }
 
 void HellTouchGadget::CollectHits(Vec2 screen) {
@@ -353,13 +355,16 @@ TARVO_REGISTER(RegisterHellPuzzles) {
         .Method<&HellBatteryXMR2::UpdatePart1>("UpdatePart1")
         .Method<&HellBatteryXMR2::UpdatePart2>("UpdatePart2")
         .Method<&HellBatteryXMR2::UpdatePart3>("UpdatePart3");
+    TypeBuilder<HellTouchGadget>("HellTouchGadget").Field("desktopHint", &HellTouchGadget::desktopHint);
     TypeBuilder<HellBatteryXMR3>("HellBatteryXMR3")
+        .Base<HellTouchGadget>()
         .Doc("Touching the objects target1Name and target2Name at once fires triggerEvent once and greens spriteList.")
         .Field("spriteList", &HellBatteryXMR3::spriteList)
         .Field("target1Name", &HellBatteryXMR3::target1Name)
         .Field("target2Name", &HellBatteryXMR3::target2Name)
         .Field("triggerEvent", &HellBatteryXMR3::triggerEvent);
     TypeBuilder<HellButtonsRoot2>("HellButtonsRoot2")
+        .Base<HellTouchGadget>()
         .Doc("Level buttons for several fingers: a finger coming down fires the enterList trigger of that name, lifting it the exitList one.")
         .Field("enterList", &HellButtonsRoot2::enterList)
         .Field("exitList", &HellButtonsRoot2::exitList)

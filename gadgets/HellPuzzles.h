@@ -54,6 +54,10 @@ private:
 // component is enabled and hands each state update to OnGesture.
 class HellTouchGadget : public eng::Component {
 public:
+    // Optional: a sign telling how to hold several points with the mouse (Ctrl + click pins a
+    // finger), shown while the component is enabled on a machine without a touch screen.
+    eng::Ref<eng::GameObject> desktopHint;
+
     HellTouchGadget();
     ~HellTouchGadget() override;
     void OnEnable() override;

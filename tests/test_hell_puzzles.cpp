@@ -5,6 +5,7 @@
 #include <set>
 
 #include "actors/ControlButtons.h"
+#include "engine/app/Replay.h"
 #include "engine/input/Gestures.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
@@ -429,4 +430,37 @@ TEST_F(FiveCards, CardsWonByTheLevelsOwnWiringFlyToo) {
     Frames(16);
     EXPECT_TRUE(Active("Done/AiGuo"));
     EXPECT_NEAR(PosOf("Cards/AiGuo").x, PosOf("Slots/S3").x, 1e-3);
+}
+
+TEST_F(HellPuzzles, TheCtrlClickSignShowsOnlyWithoutATouchScreen) {
+    auto* two = Get<HellBatteryXMR3>("TwoTouch");
+    ASSERT_FALSE(Services::Get().touchScreen);
+    EXPECT_TRUE(Active("PinHint")) << "no touch screen: the sign tells how to pin a finger";
+    two->SetEnabled(false);
+    EXPECT_FALSE(Active("PinHint"));
+    Services::Get().touchScreen = true;
+    two->SetEnabled(true);
+    EXPECT_FALSE(Active("PinHint"));
+    EXPECT_FALSE(Get<TextMesh>("PinHint/Text")->text.empty());
+}
+
+TEST_F(HellPuzzles, TwoFingersOfAReplayWinTheTwoTargetPuzzle) {
+    // Finger 0 on A, then finger 1 on B 0.2 s later, as a replay's touch lines give them.
+    const Vec2 a = At("TargetA"), b = At("TargetB");
+    auto line = [](double t, const char* ph, int f, Vec2 p) {
+        return std::to_string(t) + " touch " + ph + " " + std::to_string(f) + " " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n";
+    };
+    const std::string text = line(0.1, "down", 0, a) + line(0.3, "down", 1, b) + line(0.5, "up", 1, b) + line(0.6, "up", 0, a);
+    std::vector<ReplayEvent> events;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(Replay::Parse(text, "two.replay", {}, events, errors));
+    ReplayPlayer player(events);
+    const double t0 = w.time();
+    for (int i = 0; i < 30 && !player.done(); ++i) {
+        player.Apply(w.time() - t0, {});
+        Frames(1);
+        if (w.time() - t0 < 0.3 - 1e-6) EXPECT_FALSE(Active("BothTouched"));
+    }
+    EXPECT_TRUE(Active("BothTouched"));
+    EXPECT_EQ(Input::touchCount(), 0);
 }

@@ -30,6 +30,7 @@ bool SdlWindow::Open(int w, int h, const std::string& title) {
         Log::Error(std::string("No display for a window: ") + SDL_GetError());
         return false;
     }
+    Services::Get().touchScreen = SDL_GetNumTouchDevices() > 0;
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) Log::Info(std::string("Game controllers unavailable: ") + SDL_GetError());
     if (w <= 0 || h <= 0) {
         w = 1280;
@@ -182,6 +183,7 @@ bool SdlWindow::PumpEvents() {
             case SDL_FINGERUP: {
                 Vec2 pos{e.tfinger.x * float(Services::Get().screenWidth), e.tfinger.y * float(Services::Get().screenHeight)};
                 if (e.type == SDL_FINGERDOWN) {
+                    Services::Get().touchScreen = true;  // a screen plugged in after the start
                     int s = FingerSlot(e.tfinger.fingerId, true);
                     if (s >= 0) Input::Pointer({s, PointerPhase::Down, pos, 0});
                 } else if (e.type == SDL_FINGERMOTION) {
