@@ -253,7 +253,14 @@ TEST_F(HellPuzzles, ATapOnTheRightButtonNeverSpringsTheLongPressTrap) {
 
 TEST_F(HellPuzzles, AWrongNumberKeyKeepsTheProgress) {
     auto* code = Get<HellNumber>("Code");
-    auto press = [&](int n) { Get<HellNumberButton>("Key" + std::to_string(n))->JudgeNumber(); };
+    // The keys are pressed with the mouse, as a player clicks them.
+    auto press = [&](int n) {
+        const Vec2 p = At("Key" + std::to_string(n));
+        Input::Pointer({Input::kMouse, PointerPhase::Down, p, 0});
+        Frames(1);
+        Input::Pointer({Input::kMouse, PointerPhase::Up, p, 0});
+        Frames(1);
+    };
     // The code is 3, 1, 2.
     struct Step {
         int key, index, right, wrong;
@@ -397,6 +404,14 @@ TEST_F(FiveCards, TheGridTogglesACellAndItsNeighboursInTheSameRow) {
         }
     }
     EXPECT_TRUE(Logged("he xie item index :8"));
+    // A click on a cell of the grid prefab presses it.
+    fu->InitHeXieState();
+    const Vec2 p = ScreenOf(PosOf("Grid/Cell6"));
+    Input::Pointer({Input::kMouse, PointerPhase::Down, p, 0});
+    Frames(1);
+    Input::Pointer({Input::kMouse, PointerPhase::Up, p, 0});
+    Frames(1);
+    EXPECT_EQ(fu->stateList(), (std::vector<bool>{false, false, false, true, false, false, true, true, false}));
     fu->InitHeXieState();
     fu->HeXieItemPress(9);
     EXPECT_TRUE(Logged("not in the grid"));
