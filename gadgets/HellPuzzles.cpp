@@ -92,7 +92,7 @@ void HellTouchGadget::CollectHits(Vec2 screen) {
     for (Collider2D* c : found) {
         const std::string& name = c->gameObject()->name();
         Log::Info("hit name  " + name);
-        hits_.push_back(name);
+        hits_.push_back(&name);
     }
 }
 
@@ -100,9 +100,9 @@ void HellBatteryXMR3::OnGesture(PanGesture& g) {
     target1Touch = target2Touch = false;
     for (const GestureTouch& t : g.touches()) {
         CollectHits(t.position);
-        for (const std::string& n : hits_) {
-            target1Touch |= n == target1Name;
-            target2Touch |= n == target2Name;
+        for (const std::string* n : hits_) {
+            target1Touch |= *n == target1Name;
+            target2Touch |= *n == target2Name;
         }
     }
     if (!target1Touch || !target2Touch || isTriggerEvent_) return;
@@ -126,10 +126,10 @@ void HellButtonsRoot2::OnGesture(PanGesture& g) {
     for (const GestureTouch& t : g.touches()) {
         if (!t.began && !t.ended) continue;
         CollectHits(t.position);
-        for (const std::string& n : hits_) {
-            if (!IsButton(n)) continue;
-            if (t.began) EnterEvent(n);
-            if (t.ended) ExitEvent(n);
+        for (const std::string* n : hits_) {
+            if (!IsButton(*n)) continue;
+            if (t.began) EnterEvent(*n);
+            if (t.ended) ExitEvent(*n);
         }
     }
 }

@@ -73,7 +73,7 @@ protected:
     // hits_ := the names of the objects of every collider within kTouchRadius of the screen point,
     // each logged as "hit name  <name>".
     void CollectHits(eng::Vec2 screen);
-    std::vector<std::string> hits_;
+    std::vector<const std::string*> hits_;  // valid until the next CollectHits
 
 private:
     std::unique_ptr<eng::PanGesture> gesture_;
