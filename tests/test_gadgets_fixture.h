@@ -90,6 +90,23 @@ protected:
     }
     // Screen position of a world point through the main camera's stage view.
     static eng::Vec2 ScreenOf(eng::Vec3 world) { return eng::WorldToScreenPoint(world).xy(); }
+    // Screen position of a level object (plus an offset in world units).
+    eng::Vec2 At(const std::string& path, eng::Vec2 worldOffset = {}) const {
+        return ScreenOf(Obj(path)->transform()->position() + eng::Vec3(worldOffset));
+    }
+    static void Finger(int id, eng::PointerPhase ph, eng::Vec2 p) { eng::Input::Pointer({id, ph, p}); }
+    static void Mouse(eng::PointerPhase ph, eng::Vec2 p) { eng::Input::Pointer({eng::Input::kMouse, ph, p, 0}); }
+    // A press and release of the mouse on a level object.
+    void Click(const std::string& path) {
+        Mouse(eng::PointerPhase::Down, At(path));
+        Frames(1);
+        Mouse(eng::PointerPhase::Up, At(path));
+        Frames(1);
+    }
+    void PlaceUnit(float x, float y) {
+        Unit()->transform()->SetPosition({x, y, 0});
+        Unit()->Rig()->SetVelocity({0, 0});
+    }
 
     testsupport::TempDir assets;
     eng::World w;

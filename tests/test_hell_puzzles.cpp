@@ -22,15 +22,9 @@ namespace {
 class HellPuzzles : public PropLevel {
 protected:
     void SetUp() override { Play("hell"); }
-    void Finger(int id, PointerPhase ph, Vec2 p) { Input::Pointer({id, ph, p}); }
-    Vec2 At(const std::string& path, Vec2 worldOffset = {}) { return ScreenOf(Obj(path)->transform()->position() + Vec3(worldOffset)); }
     bool Active(const std::string& path) { return Obj(path)->activeSelf(); }
     Color Tint(const std::string& path) { return Get<SpriteRenderer>(path)->color; }
     static bool Same(Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
-    void PlaceUnit(float x, float y) {
-        Unit()->transform()->SetPosition({x, y, 0});
-        Unit()->Rig()->SetVelocity({0, 0});
-    }
     int Count(const std::string& path) { return Get<UpdateCountMeshText>(path)->curCount; }
     int LogCount(const std::string& text) const {
         return int(std::count_if(log.begin(), log.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; }));
@@ -254,13 +248,7 @@ TEST_F(HellPuzzles, ATapOnTheRightButtonNeverSpringsTheLongPressTrap) {
 TEST_F(HellPuzzles, AWrongNumberKeyKeepsTheProgress) {
     auto* code = Get<HellNumber>("Code");
     // The keys are pressed with the mouse, as a player clicks them.
-    auto press = [&](int n) {
-        const Vec2 p = At("Key" + std::to_string(n));
-        Input::Pointer({Input::kMouse, PointerPhase::Down, p, 0});
-        Frames(1);
-        Input::Pointer({Input::kMouse, PointerPhase::Up, p, 0});
-        Frames(1);
-    };
+    auto press = [&](int n) { Click("Key" + std::to_string(n)); };
     // The code is 3, 1, 2.
     struct Step {
         int key, index, right, wrong;
@@ -406,11 +394,7 @@ TEST_F(FiveCards, TheGridTogglesACellAndItsNeighboursInTheSameRow) {
     EXPECT_TRUE(Logged("he xie item index :8"));
     // A click on a cell of the grid prefab presses it.
     fu->InitHeXieState();
-    const Vec2 p = ScreenOf(PosOf("Grid/Cell6"));
-    Input::Pointer({Input::kMouse, PointerPhase::Down, p, 0});
-    Frames(1);
-    Input::Pointer({Input::kMouse, PointerPhase::Up, p, 0});
-    Frames(1);
+    Click("Grid/Cell6");
     EXPECT_EQ(fu->stateList(), (std::vector<bool>{false, false, false, true, false, false, true, true, false}));
     fu->InitHeXieState();
     fu->HeXieItemPress(9);

@@ -20,10 +20,6 @@ protected:
         size = Get<EXScaleLevel>("Size");
         ASSERT_NE(size, nullptr);
     }
-    void PlaceUnit(float x, float y) {
-        Unit()->transform()->SetPosition({x, y, 0});
-        Unit()->Rig()->SetVelocity({0, 0});
-    }
     bool Kinematic(const std::string& path) { return Get<Rigidbody2D>(path)->isKinematic(); }
     // Effect channels playing the Scale sound.
     int ScaleSounds() const {
