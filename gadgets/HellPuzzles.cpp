@@ -69,19 +69,23 @@ HellTouchGadget::HellTouchGadget() = default;
 HellTouchGadget::~HellTouchGadget() { Gestures::Remove(gesture_.get()); }
 
 void HellTouchGadget::OnEnable() {
-    gesture_ = std::make_unique<PanGesture>(1, 32, 0.0f);
-    gesture_->stateUpdated = [this](PanGesture& g) {
-        Log::Info(std::string("gesture state ") + GestureStateName(g.state()));
-        OnGesture(g);
-    };
+    if (!gesture_) {
+        gesture_ = std::make_unique<PanGesture>(1, 32, 0.0f);
+        gesture_->stateUpdated = [this](PanGesture& g) {
+            Log::Info(std::string("gesture state ") + GestureStateName(g.state()));
+            OnGesture(g);
+        };
+    }
+    gesture_->Reset();  // a fresh gesture each time it is enabled
     Gestures::Add(gesture_.get());
+    listening_ = true;
     if (GameObject* h = desktopHint.get()) h->SetActive(!Services::Get().touchScreen);
 }
 
 void HellTouchGadget::OnDisable() {
     Gestures::Remove(gesture_.get());
+    listening_ = false;
     if (resetOnDisable()) Gestures::ResetAll();
-    gesture_.reset();
     if (GameObject* h = desktopHint.get()) h->SetActive(false);
 }
 

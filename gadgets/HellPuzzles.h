@@ -62,7 +62,8 @@ public:
     ~HellTouchGadget() override;
     void OnEnable() override;
     void OnDisable() override;
-    eng::PanGesture* panGesture() const { return gesture_.get(); }
+    // The recognizer while the component is enabled, else nullptr.
+    eng::PanGesture* panGesture() const { return listening_ ? gesture_.get() : nullptr; }
     // Radius in world units around each touch within which objects count as touched.
     static constexpr float kTouchRadius = 0.5f;
 
@@ -76,7 +77,9 @@ protected:
     std::vector<const std::string*> hits_;  // valid until the next CollectHits
 
 private:
+    // Kept while disabled: an event of the gesture's own callback may disable the component.
     std::unique_ptr<eng::PanGesture> gesture_;
+    bool listening_ = false;
 };
 
 // Two objects (by name) must be touched at the same time; one finger covering both counts too.

@@ -110,6 +110,8 @@ TEST_F(HellPuzzles, TwoTargetsTouchedTogetherWithTwoFingersOrOneCoveringBoth) {
     Finger(0, PointerPhase::Down, At("TargetC", {0.4f, 0}));
     Frames(1);
     EXPECT_TRUE(Active("CloseTouched"));
+    EXPECT_FALSE(Active("OneFinger")) << "its event switched it off from inside the gesture's callback";
+    EXPECT_EQ(Get<HellBatteryXMR3>("OneFinger")->panGesture(), nullptr);
     Finger(0, PointerPhase::Up, At("TargetC", {0.4f, 0}));
     Frames(1);
 }
