@@ -115,6 +115,13 @@ void HellBatteryXMR3::OnGesture(PanGesture& g) {
     isTriggerEvent_ = true;
 }
 
+void HellBatteryXMR3::Validate(LoadContext& ctx) const {
+    scripting::Checker check(ctx);
+    if (target1Name.empty()) check.Problem("target1Name", "is empty");
+    if (target2Name.empty()) check.Problem("target2Name", "is empty");
+    check.Slots("spriteList", spriteList);
+}
+
 void HellButtonsRoot2::Start() {
     triggerNameList_.clear();
     for (auto& t : enterList)

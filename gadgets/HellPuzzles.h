@@ -92,6 +92,8 @@ public:
 
     bool isTriggerEvent() const { return isTriggerEvent_; }
 
+    void Validate(eng::LoadContext& ctx) const override;
+
 protected:
     void OnGesture(eng::PanGesture& g) override;
     bool resetOnDisable() const override { return true; }

@@ -465,3 +465,35 @@ TEST_F(HellPuzzles, TwoFingersOfAReplayWinTheTwoTargetPuzzle) {
     EXPECT_TRUE(Active("BothTouched"));
     EXPECT_EQ(Input::touchCount(), 0);
 }
+
+TEST(HellPuzzleAssets, AWiringMistakeIsRefusedAtLoadNamingTheField) {
+    World w;
+    struct Case {
+        const char* component;
+        const char* field;
+    } cases[] = {
+        {R"({"type":"HellBatteryXMR2"})", "field 'rotateLine'"},
+        {R"({"type":"HellBatteryXMR3","target1Name":"A"})", "field 'target2Name': is empty"},
+        {R"({"type":"HellButtonsRoot2"})", "field 'enterList': is empty"},
+        {R"({"type":"HellCJ"})", "field 'posArray': is empty"},
+        {R"({"type":"HellNoLongPress"})", "field 'pathTrap'"},
+        {R"({"type":"HellNumberButton","number":2})", "field 'hellNumber'"},
+        {R"({"type":"HellNumber3"})", "field 'boxs': is empty"},
+        {R"({"type":"HellNumber3Box","number":1})", "field 'colorRound'"},
+        {R"({"type":"Level5Fu","jingYeFu":"."})", "field 'jingYeMoveTo'"},
+        {R"({"type":"Level5Fu","heXieTsf":".","heXieMoveTo":"."})", "field 'imageList'"},
+        {R"({"type":"Level5Fu","youShanTsf":".","youShanMoveTo":".","spriteList":["a","b"]})", "field 'spriteList'"},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string> errors = RefusedLevel(c.component);
+        ASSERT_FALSE(errors.empty()) << c.component;
+        EXPECT_NE(errors.front().find(c.field), std::string::npos) << c.component << ": " << errors.front();
+    }
+    // The prefabs carry their own looks: a floor button needs only its puzzle, a key only its code.
+    Resources::SetRoot(TARVO_SOURCE_ASSETS);
+    for (auto [prefab, field] : {std::pair{"FloorButton", "field 'hn3'"}, std::pair{"NumberKey", "field 'hellNumber'"}}) {
+        const std::vector<std::string> errors = RefusedLevel("", std::string(R"({"prefab":"Prefabs/Props/)") + prefab + R"(","name":"P"})");
+        ASSERT_EQ(errors.size(), 1u) << prefab;
+        EXPECT_NE(errors.front().find(field), std::string::npos) << errors.front();
+    }
+}
