@@ -93,6 +93,22 @@ public:
     // At most one listener; nullptr removes it. Reset() leaves it in place.
     static void SetListener(InputListener* l);
 
+    // Input held for a script (a demonstration that plays a recorded input): while held, keys and
+    // pointer presses fed from outside a ScriptInput scope change nothing, except the keys in `pass`
+    // and the release of a pointer already down; the held-back pointer events of the frame are kept
+    // in heldBackEvents(). Holding releases the keys then held (other than `pass`).
+    static void HoldForScript(bool on, std::vector<Key> pass = {});
+    static bool heldForScript();
+    static const std::vector<PointerEvent>& heldBackEvents();
+    // Feeds within its lifetime count as the script's own.
+    class ScriptInput {
+    public:
+        ScriptInput();
+        ~ScriptInput();
+        ScriptInput(const ScriptInput&) = delete;
+        ScriptInput& operator=(const ScriptInput&) = delete;
+    };
+
     // Clears this frame's down/up edges and events; called after each frame.
     static void EndFrame();
     static void Reset();

@@ -22,6 +22,16 @@ SdlWindow& SdlWindow::Get() {
 
 SdlWindow::~SdlWindow() { Close(); }
 
+namespace {
+// The open window as the game's display-mode switch.
+class SdlWindowMode : public WindowMode {
+public:
+    bool CanSwitch() const override { return true; }
+    bool Fullscreen() const override { return SdlWindow::Get().fullscreen(); }
+    void SetFullscreen(bool on) override { SdlWindow::Get().SetFullscreen(on); }
+};
+}  // namespace
+
 bool SdlWindow::Open(int w, int h, const std::string& title) {
     if (window_) return true;
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -56,6 +66,7 @@ bool SdlWindow::Open(int w, int h, const std::string& title) {
     quit_ = false;
     AppEvents::Get().Reset();
     UpdateScreenSize();
+    Services::Get().SetWindowMode(std::make_unique<SdlWindowMode>());
     return true;
 }
 

@@ -30,6 +30,9 @@ public:
     // Draws the current frame again and saves it as PNG (not shown).
     bool Screenshot(const std::string& file);
     void ToggleFullscreen();
+    void SetFullscreen(bool on) {
+        if (on != fullscreen_) ToggleFullscreen();
+    }
     bool fullscreen() const { return fullscreen_; }
     void Close();
     RenderDevice* device() { return device_.get(); }
