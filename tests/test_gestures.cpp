@@ -135,6 +135,11 @@ TEST_F(PinTest, ACtrlClickPinsAFingerAndAClickOnItLiftsIt) {
     Input::LiftAllPins();
     EXPECT_TRUE(Input::pinPositions().empty());
     EXPECT_EQ(Fingers(), (std::vector<int>{Input::kFirstPin})) << "the real finger is no pin";
+    // While input is held for a script, a Ctrl + click pins nothing.
+    Input::HoldForScript(true);
+    EXPECT_FALSE(Input::TogglePin({600, 600}));
+    EXPECT_TRUE(Input::pinPositions().empty());
+    Input::HoldForScript(false);
 }
 
 TEST_F(PinTest, PinnedFingersAreRecordedAsTouchesAndPlayBackAsThem) {

@@ -153,9 +153,11 @@ bool Input::TogglePin(Vec2 screen) {
     for (int id = kFirstPin; id > kFirstPin - kMaxPins; --id) {
         bool used = std::any_of(s.touches.begin(), s.touches.end(), [&](const Touch& t) { return t.fingerId == id; });
         if (used) continue;
+        Pointer({id, PointerPhase::Down, screen});
+        // Input held for a script keeps the press back: then nothing is pinned.
+        if (std::none_of(s.touches.begin(), s.touches.end(), [&](const Touch& t) { return t.fingerId == id; })) return false;
         s.pins.push_back(id);
         s.pinPositions.push_back(screen);
-        Pointer({id, PointerPhase::Down, screen});
         return true;
     }
     return false;

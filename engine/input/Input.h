@@ -77,7 +77,7 @@ public:
     static constexpr int kMaxPins = 4;
     static constexpr float kPinRadius = 40;
     // Pins or lifts at a screen point; true when a finger was pinned, false when one was lifted (or
-    // every pin id is taken by a finger).
+    // every pin id is taken by a finger, or input is held for a script).
     static bool TogglePin(Vec2 screen);
     static void LiftAllPins();
     // Screen positions of the pinned fingers, oldest first.
