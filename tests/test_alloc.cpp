@@ -7,6 +7,8 @@
 #include <new>
 
 #include "engine/core/World.h"
+#include "engine/input/Gestures.h"
+#include "engine/input/Input.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/UITween.h"
 
@@ -85,4 +87,28 @@ TEST(FrameLoop, SteadyStateTweensMakeNoHeapAllocation) {
     EXPECT_EQ(g_allocs.load(), 0);
     EXPECT_GT(steps, 100);
     EXPECT_EQ(Tweens::ActiveCount(), 160);
+}
+
+// Fingers moving under a pan gesture every frame allocate nothing once the gesture has begun.
+TEST(FrameLoop, MovingFingersUnderAPanGestureMakeNoHeapAllocation) {
+    eng::Input::Reset();
+    eng::PanGesture g(1, 32, 0);
+    int updates = 0;
+    g.stateUpdated = [&updates](eng::PanGesture&) { ++updates; };
+    eng::Gestures::Add(&g);
+    auto move = [](int frame) {
+        for (int f = 0; f < 3; ++f) eng::Input::Pointer({f, eng::PointerPhase::Move, {float(100 * f + frame), 50}});
+        eng::Gestures::UpdateAll();
+        eng::Input::EndFrame();
+    };
+    for (int f = 0; f < 3; ++f) eng::Input::Pointer({f, eng::PointerPhase::Down, {float(100 * f), 50}});
+    for (int i = 0; i < 5; ++i) move(i);
+    g_allocs = 0;
+    g_counting = true;
+    for (int i = 5; i < 105; ++i) move(i);
+    g_counting = false;
+    eng::Gestures::Remove(&g);
+    eng::Input::Reset();
+    EXPECT_EQ(updates, 105);
+    EXPECT_EQ(g_allocs.load(), 0);
 }

@@ -19,13 +19,8 @@ namespace {
 class Gadgets : public PropLevel {
 protected:
     void SetUp() override { Play("gadgets"); }
-    void Finger(int id, PointerPhase ph, Vec2 p) { Input::Pointer({id, ph, p}); }
     // One pixel in world units at the main camera's zoom.
     float PixelWorld() { return 1.0f / (ScreenOf({1, 0, 0}).x - ScreenOf({0, 0, 0}).x); }
-    void PlaceUnit(float x, float y) {
-        Unit()->transform()->SetPosition({x, y, 0});
-        Unit()->Rig()->SetVelocity({0, 0});
-    }
 };
 }  // namespace
 

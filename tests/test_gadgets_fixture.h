@@ -126,12 +126,17 @@ protected:
     eng::Vec2 At(const std::string& path, eng::Vec2 worldOffset = {}) const {
         return ScreenOf(Obj(path)->transform()->position() + eng::Vec3(worldOffset));
     }
+    static void Finger(int id, eng::PointerPhase ph, eng::Vec2 p) { eng::Input::Pointer({id, ph, p}); }
     // A press and release of the mouse on a level object.
     void Click(const std::string& path) {
         Mouse(eng::PointerPhase::Down, At(path));
         Frames(1);
         Mouse(eng::PointerPhase::Up, At(path));
         Frames(1);
+    }
+    void PlaceUnit(float x, float y) {
+        Unit()->transform()->SetPosition({x, y, 0});
+        Unit()->Rig()->SetVelocity({0, 0});
     }
 
     testsupport::TempDir assets;

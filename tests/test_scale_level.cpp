@@ -18,10 +18,6 @@ protected:
         size = Get<EXScaleLevel>("Size");
         ASSERT_NE(size, nullptr);
     }
-    void PlaceUnit(float x, float y) {
-        Unit()->transform()->SetPosition({x, y, 0});
-        Unit()->Rig()->SetVelocity({0, 0});
-    }
     bool Kinematic(const std::string& path) { return Get<Rigidbody2D>(path)->isKinematic(); }
     // Highest rise of the unit's feet above the floor in one held jump from standing.
     float JumpRise() {

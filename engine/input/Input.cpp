@@ -16,6 +16,8 @@ struct State {
     bool mouseHeld[3]{}, mouseDown[3]{}, mouseUp[3]{};
     Vec2 mouse;
     float wheel = 0;
+    std::vector<int> pins;  // finger ids of the pinned fingers, oldest first
+    std::vector<Vec2> pinPositions;
 };
 State& st() {
     static State s;
@@ -108,6 +110,13 @@ void Input::Pointer(const PointerEvent& e) {
         if (e.phase == PointerPhase::Move) it->position = e.position;
         else s.touches.erase(it);
     }
+    if (e.phase == PointerPhase::Up)
+        for (size_t i = 0; i < s.pins.size(); ++i)
+            if (s.pins[i] == e.id) {
+                s.pins.erase(s.pins.begin() + std::ptrdiff_t(i));
+                s.pinPositions.erase(s.pinPositions.begin() + std::ptrdiff_t(i));
+                break;
+            }
 }
 
 const std::vector<PointerEvent>& Input::events() { return st().events; }
@@ -132,6 +141,33 @@ Vec2 Input::primaryPosition() {
     if (s.mouseHeld[0] || s.touches.empty()) return s.mouse;
     return s.touches.front().position;
 }
+
+bool Input::TogglePin(Vec2 screen) {
+    State& s = st();
+    for (size_t i = 0; i < s.pins.size(); ++i) {
+        Vec2 d = s.pinPositions[i] - screen;
+        if (d.x * d.x + d.y * d.y > kPinRadius * kPinRadius) continue;
+        Pointer({s.pins[i], PointerPhase::Up, s.pinPositions[i]});  // the release unpins it
+        return false;
+    }
+    for (int id = kFirstPin; id > kFirstPin - kMaxPins; --id) {
+        bool used = std::any_of(s.touches.begin(), s.touches.end(), [&](const Touch& t) { return t.fingerId == id; });
+        if (used) continue;
+        Pointer({id, PointerPhase::Down, screen});
+        // Input held for a script keeps the press back: then nothing is pinned.
+        if (std::none_of(s.touches.begin(), s.touches.end(), [&](const Touch& t) { return t.fingerId == id; })) return false;
+        s.pins.push_back(id);
+        s.pinPositions.push_back(screen);
+        return true;
+    }
+    return false;
+}
+
+void Input::LiftAllPins() {
+    while (!st().pins.empty()) TogglePin(st().pinPositions.front());
+}
+
+const std::vector<Vec2>& Input::pinPositions() { return st().pinPositions; }
 
 void Input::EndFrame() {
     State& s = st();

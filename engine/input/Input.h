@@ -69,6 +69,20 @@ public:
     static bool primaryHeld();
     static Vec2 primaryPosition();
 
+    // Pinned fingers: the desktop's way to hold several points with one mouse. Ctrl + left click pins
+    // a finger at that point (a touch down that stays); Ctrl + left click within kPinRadius pixels of
+    // a pinned finger lifts it again. They are ordinary touches (ids kFirstPin downwards), so stage
+    // objects, UI buttons, gestures and the replay recorder see them as fingers.
+    static constexpr int kFirstPin = 9;
+    static constexpr int kMaxPins = 4;
+    static constexpr float kPinRadius = 40;
+    // Pins or lifts at a screen point; true when a finger was pinned, false when one was lifted (or
+    // every pin id is taken by a finger, or input is held for a script).
+    static bool TogglePin(Vec2 screen);
+    static void LiftAllPins();
+    // Screen positions of the pinned fingers, oldest first.
+    static const std::vector<Vec2>& pinPositions();
+
     // Game-controller controls (engine/input/GameController.h): "Jump" (south button), "Pause" (start).
     static float GetAxisHorizontal();
     static float GetAxisVertical();

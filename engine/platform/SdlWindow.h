@@ -50,6 +50,7 @@ private:
     float pointScaleX_ = 1, pointScaleY_ = 1;  // output pixels per window point
     int64_t fingers_[10];
     bool fingerUsed_[10] = {};
+    bool pinClick_ = false;  // the left button went down as a pin toggle
 };
 
 }  // namespace eng

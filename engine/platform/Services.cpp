@@ -140,6 +140,7 @@ Services& Services::Get() {
 
 void Services::Reset(bool isHeadless) {
     headless = isHeadless;
+    touchScreen = false;
     platform = RuntimePlatform::DesktopHost;
     network = NetworkReachability::ReachableViaLocalAreaNetwork;
     language = SystemLanguage::English;

@@ -120,6 +120,8 @@ public:
     SystemLanguage language = SystemLanguage::English;
     int screenWidth = 1920, screenHeight = 1080;
     bool headless = true;
+    // A touch screen is attached (the window finds out); without one the mouse stands in for fingers.
+    bool touchScreen = false;
     bool screenAwake = false;
     std::string dataDir;
     std::string engineVersion = "Tarvo engine 1.0";
