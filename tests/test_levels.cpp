@@ -138,16 +138,20 @@ void OpenExtraLevels(const testsupport::TempDir& dir) {
 }  // namespace
 
 // The 15 scale levels in a row on one store with the extra levels open: each win unlocks the next one
-// and stars the one won, and the last leaves the category's progress at 515 (516 is no level).
+// and stars the one won. After 514 the last real level, 515, is unlocked; winning it unlocks the
+// placeholder 516 as well, which is what marks the category as passed.
 TEST(ScaleCategory, WithTheExtraLevelsOpenTheWinReplaysInARowReachTheLastLevel) {
     std::vector<LevelCase> scale = ConsecutiveLevels(501, 515);
     if (scale.size() < 15) GTEST_SKIP() << "only " << scale.size() << " of the 15 scale levels exist from 501 on";
     testsupport::TempDir d;
     OpenExtraLevels(d);
-    auto prefs = WinInARow(scale, d);
+    auto prefs = WinInARow(std::vector<LevelCase>(scale.begin(), scale.end() - 1), d);
     ASSERT_FALSE(prefs.empty());
     EXPECT_EQ(prefs["is_ex_open"], 1);
     EXPECT_EQ(prefs["CurGameLevelEX_SCALE"], 515);
+    prefs = WinInARow({scale.back()}, d);
+    ASSERT_FALSE(prefs.empty());
+    EXPECT_EQ(prefs["CurGameLevelEX_SCALE"], 516);
     for (int id = 501; id <= 515; ++id) EXPECT_EQ(prefs["LEVEL_STAR_" + std::to_string(id)], 1) << id;
     EXPECT_FALSE(prefs.contains("LEVEL_STAR_516"));
 }
