@@ -245,6 +245,29 @@ TEST_F(WorldTest, DelayedCallsByName) {
     EXPECT_EQ(rep, 4);
 }
 
+// Calls that ran, repeated or were cancelled are forgotten per owner; other owners keep theirs.
+TEST_F(WorldTest, DelayedCallsAreTrackedPerOwner) {
+    auto* p = w.CreateObject("x")->AddComponent<Probe>();
+    auto* q = w.CreateObject("y")->AddComponent<Probe>();
+    int rep = 0, other = 0;
+    p->Invoke("once", 0.1, [] {});
+    p->InvokeRepeating("R", 0, 0.1, [&] { ++rep; });
+    q->InvokeRepeating("R", 0, 0.1, [&] { ++other; });
+    for (int i = 0; i < 15; ++i) w.Frame();  // 0.5 s: the repeating calls were due again and again
+    EXPECT_FALSE(p->IsInvoking("once"));
+    EXPECT_TRUE(p->IsInvoking("R"));
+    p->CancelInvoke("R");
+    EXPECT_FALSE(p->IsInvoking());
+    EXPECT_TRUE(q->IsInvoking("R"));
+    EXPECT_EQ(w.pendingCallCount(), 1u);
+    const int repAtCancel = rep, otherAtCancel = other;
+    for (int i = 0; i < 15; ++i) w.Frame();
+    EXPECT_EQ(rep, repAtCancel);
+    EXPECT_GT(other, otherAtCancel);
+    w.DestroyImmediate(q);
+    EXPECT_EQ(w.pendingCallCount(), 0u);
+}
+
 TEST_F(WorldTest, ZeroDelayRunsOnALaterFrameAndHugeDelaysDoNotOverflow) {
     auto* p = w.CreateObject("x")->AddComponent<Probe>();
     int n = 0;

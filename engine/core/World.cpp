@@ -60,6 +60,7 @@ World::~World() {
         if (r.h) r.h.destroy();
     routines_.clear();
     calls_.clear();
+    callsByOwner_.clear();
     for (auto& o : objects_)
         if (o) {
             for (auto& c : o->components_) ReleaseObjectId(c.get());
@@ -370,15 +371,45 @@ uint64_t World::AddCall(ObjectId owner, std::string_view name, double delay, dou
     c.id = nextCallSeq_++;
     c.fn = std::move(fn);
     double due = time() + delay;  // doubles: a delay of 2^31 s stays exact
-    calls_.emplace(CallKey{due, c.id}, std::move(c));
+    CallKey key{due, c.id};
+    calls_.emplace(key, std::move(c));
+    if (!owner.IsNull()) callsByOwner_.emplace(OwnerKey(owner), key);
     return nextCallSeq_ - 1;
 }
 
+void World::UnindexCall(ObjectId owner, CallKey key, const CallKey* moved) {
+    if (owner.IsNull()) return;
+    auto [b, e] = callsByOwner_.equal_range(OwnerKey(owner));
+    for (auto it = b; it != e; ++it)
+        if (it->second == key) {
+            if (moved) it->second = *moved;
+            else callsByOwner_.erase(it);
+            return;
+        }
+}
+
 void World::CancelCalls(ObjectId owner, std::string_view name, bool all) {
-    for (auto it = calls_.begin(); it != calls_.end();) {
-        if (it->second.owner == owner && !owner.IsNull() && (all || it->second.name == name)) it = calls_.erase(it);
-        else ++it;
+    if (owner.IsNull()) return;
+    auto [b, e] = callsByOwner_.equal_range(OwnerKey(owner));
+    for (auto it = b; it != e;) {
+        auto call = calls_.find(it->second);
+        if (call != calls_.end() && (all || call->second.name == name)) {
+            calls_.erase(call);
+            it = callsByOwner_.erase(it);
+        } else {
+            ++it;
+        }
     }
+}
+
+bool World::HasCall(ObjectId owner, std::string_view name, bool any) const {
+    if (owner.IsNull()) return false;
+    auto [b, e] = callsByOwner_.equal_range(OwnerKey(owner));
+    for (auto it = b; it != e; ++it) {
+        auto call = calls_.find(it->second);
+        if (call != calls_.end() && (any || call->second.name == name)) return true;
+    }
+    return false;
 }
 
 TimerHandle World::Schedule(double delay, std::function<void()> fn) { return {AddCall({}, {}, delay, -1, std::move(fn))}; }
@@ -408,13 +439,20 @@ void World::RunCalls() {
         if (it == calls_.end() || it->first.first > now) break;
         auto node = calls_.extract(it);
         Call& c = node.mapped();
-        if (!c.owner.IsNull() && !ResolveObject(c.owner)) continue;  // owner died
+        const CallKey oldKey = node.key();
+        if (!c.owner.IsNull() && !ResolveObject(c.owner)) {  // owner died
+            UnindexCall(c.owner, oldKey);
+            continue;
+        }
         std::function<void()> fn = c.fn;
         if (c.period >= 0) {
-            double next = node.key().first + std::max(c.period, 1e-6);
+            double next = oldKey.first + std::max(c.period, 1e-6);
             node.key() = {next, nextCallSeq_++};
             node.mapped().id = node.key().second;
+            UnindexCall(c.owner, oldKey, &node.key());
             calls_.insert(std::move(node));
+        } else {
+            UnindexCall(c.owner, oldKey);
         }
         if (fn) fn();
         if (quitRequested_) return;
