@@ -47,6 +47,7 @@ void World::DetachFromParent(GameObject* g) {
         auto& v = p->transform_.children_;
         v.erase(std::remove(v.begin(), v.end(), g), v.end());
         g->transform_.parent_ = nullptr;
+        GameObject::HierarchyChanged();
     } else if (g->world_) {
         roots_.erase(std::remove(roots_.begin(), roots_.end(), g), roots_.end());
     }
@@ -90,6 +91,7 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
     if (parent && parent->gameObject()->world_ == this) {
         raw->transform_.parent_ = parent->gameObject();
         parent->children_.push_back(raw);
+        GameObject::HierarchyChanged();
     } else {
         roots_.push_back(raw);
     }
@@ -103,6 +105,7 @@ GameObject* World::CreatePrototype(std::string name, Transform* parent) {
     if (parent) {
         raw->transform_.parent_ = parent->gameObject();
         parent->children_.push_back(raw);
+        GameObject::HierarchyChanged();
     }
     return raw;
 }
@@ -139,14 +142,24 @@ void World::DestroyPrototype(GameObject* root) {
     prototypes_.erase(std::remove(prototypes_.begin(), prototypes_.end(), nullptr), prototypes_.end());
 }
 
-void World::RegisterComponent(Component* c) { components_.push_back(c->id()); }
+void World::RegisterComponent(Component* c) {
+    components_.push_back(c->id());
+    for (auto& list : hookLists_) list.push_back(c->id());
+}
+
+namespace {
+constexpr uint8_t IdleBitOf(int pass) { return uint8_t(1u << pass); }
+}  // namespace
 
 template <class F>
-void World::ForEachComponent(F&& f) {
-    const size_t n = components_.size();
+void World::ForEachComponent(HookPass pass, F&& f) {
+    const std::vector<ObjectId>& list = hookLists_[pass];
+    const uint8_t idleBit = IdleBitOf(pass);
+    const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        auto* c = static_cast<Component*>(ResolveObject(components_[i]));
-        if (c && c->started_ && c->enabled_ && c->go_->activeInHierarchy()) f(c);
+        auto* c = static_cast<Component*>(ResolveObject(list[i]));
+        if (!c || (c->idleHooks_ & idleBit)) hookListsStale_ = true;
+        else if (c->started_ && c->enabled_ && c->go_->activeInHierarchy()) f(c);
         if (quitRequested_ && exitCode_ < 0) return;
     }
 }
@@ -225,6 +238,7 @@ GameObject* World::CopyTree(const GameObject* original, Transform* parent, bool 
         GameObject* dst = prototype ? CreatePrototype(src->name_, p) : CreateObject(src->name_, p);
         if (!root) root = dst;
         dst->activeSelf_ = src->activeSelf_;
+        GameObject::HierarchyChanged();
         dst->layer_ = src->layer_;
         dst->transform_.localPos_ = src->transform_.localPos_;
         dst->transform_.localRot_ = src->transform_.localRot_;
@@ -253,6 +267,7 @@ GameObject* World::CopyTree(const GameObject* original, Transform* parent, bool 
         if (!prototype) roots_.erase(std::remove(roots_.begin(), roots_.end(), root), roots_.end());
         root->transform_.parent_ = parent->gameObject();
         parent->children_.push_back(root);
+        GameObject::HierarchyChanged();
     }
     return root;
 }
@@ -561,7 +576,7 @@ void World::Frame() {
         fixedTick_ += fixedTicks;
         fixedTime_ = double(fixedTick_) / kTicksPerSecond;
         inFixedStep_ = true;
-        ForEachComponent([](Component* c) { c->FixedUpdate(); });
+        ForEachComponent(kFixedPass, [](Component* c) { c->FixedUpdate(); });
         for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFixedStep(fixedDelta_);
         inFixedStep_ = false;
         if (quitRequested_) return;
@@ -569,13 +584,13 @@ void World::Frame() {
 
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnInput();
     if (quitRequested_) return;
-    ForEachComponent([](Component* c) { c->Update(); });
+    ForEachComponent(kUpdatePass, [](Component* c) { c->Update(); });
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnAfterUpdate();
     if (quitRequested_) return;
     RunCalls();
     ResumeRoutines(false);
     if (quitRequested_) return;
-    ForEachComponent([](Component* c) { c->LateUpdate(); });
+    ForEachComponent(kLatePass, [](Component* c) { c->LateUpdate(); });
     ResumeRoutines(true);
     ProcessDestroyQueue();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnRender();
@@ -589,6 +604,20 @@ void World::Frame() {
                           components_.end());
         objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
         hierarchyDirty_ = false;
+        hookListsStale_ = true;
+    }
+    if (hookListsStale_) {
+        for (int pass = 0; pass < kHookPasses; ++pass) {
+            const uint8_t idleBit = IdleBitOf(pass);
+            auto& list = hookLists_[pass];
+            list.erase(std::remove_if(list.begin(), list.end(),
+                                      [idleBit](ObjectId id) {
+                                          auto* c = static_cast<Component*>(ResolveObject(id));
+                                          return !c || (c->idleHooks_ & idleBit);
+                                      }),
+                       list.end());
+        }
+        hookListsStale_ = false;
     }
 }
 

@@ -174,13 +174,18 @@ private:
     static uint64_t OwnerKey(ObjectId o) { return uint64_t(o.index) << 32 | o.gen; }
     // Drops the owner index entry of a call leaving calls_ (or, with `moved`, points it at a new key).
     void UnindexCall(ObjectId owner, CallKey key, const CallKey* moved = nullptr);
+    // The per-frame hook passes: Update, LateUpdate, FixedUpdate.
+    enum HookPass { kUpdatePass, kLatePass, kFixedPass, kHookPasses };
     template <class F>
-    void ForEachComponent(F&& f);
+    void ForEachComponent(HookPass pass, F&& f);
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<std::unique_ptr<GameObject>> prototypes_;
     std::vector<GameObject*> roots_;
     std::vector<ObjectId> components_;
+    // For each hook pass, the components in creation order less those found to leave the hook empty.
+    std::vector<ObjectId> hookLists_[kHookPasses];
+    bool hookListsStale_ = false;
     std::vector<ObjectId> startQueue_;
     std::vector<ObjectId> startBatch_;
     std::vector<std::pair<ObjectId, double>> destroyQueue_;
