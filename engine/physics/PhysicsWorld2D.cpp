@@ -717,7 +717,13 @@ void PhysicsWorld2D::OnFixedStep(double dt) {
     // Trigger overlaps are what Box2D saw at the start of the step, solid contacts may have begun
     // while it solved (continuous collision): the triggers go first, so that a unit falling through a
     // monster's head trigger onto its body is heard on the head before the body.
-    std::stable_partition(events_.begin(), events_.end(), [](const Event& e) { return e.pair.trigger; });
+    // (A stable partition through a buffer kept between steps: std::stable_partition allocates.)
+    eventScratch_.clear();
+    for (const Event& e : events_)
+        if (e.pair.trigger) eventScratch_.push_back(e);
+    for (const Event& e : events_)
+        if (!e.pair.trigger) eventScratch_.push_back(e);
+    events_.swap(eventScratch_);
     delivering_ = true;
     for (size_t k = 0; k < events_.size(); ++k) {
         Event e = events_[k];

@@ -63,12 +63,30 @@ RectState Canvas::rootState() const {
     return r;
 }
 
-std::vector<Canvas*> Canvas::RootCanvases() {
-    std::vector<Canvas*> out;
+void Canvas::RootCanvases(std::vector<Canvas*>& out) {
+    out.clear();
     for (Canvas* c : List())
         if (c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    return out;
+    // Insertion sort: stable, and no scratch buffer for the handful of canvases.
+    for (size_t i = 1; i < out.size(); ++i)
+        for (size_t j = i; j > 0 && out[j]->sortingOrder < out[j - 1]->sortingOrder; --j) std::swap(out[j], out[j - 1]);
+}
+
+namespace {
+std::vector<Canvas*> g_rootCanvasBuffer;
+bool g_rootCanvasBufferBusy = false;
+}  // namespace
+
+RootCanvasList::RootCanvasList() : list_(&own_) {
+    if (!g_rootCanvasBufferBusy) {
+        g_rootCanvasBufferBusy = borrowed_ = true;
+        list_ = &g_rootCanvasBuffer;
+    }
+    Canvas::RootCanvases(*list_);
+}
+
+RootCanvasList::~RootCanvasList() {
+    if (borrowed_) g_rootCanvasBufferBusy = false;
 }
 
 float CanvasScaler::ScaleFor(int w, int h) const {

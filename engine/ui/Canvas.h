@@ -26,8 +26,25 @@ public:
     Vec2 size() const;
     RectState rootState() const;
     bool isRootCanvas() const;
-    // Enabled root canvases in draw order.
-    static std::vector<Canvas*> RootCanvases();
+    // Enabled root canvases in draw order, into `out` (cleared first; its capacity is reused).
+    static void RootCanvases(std::vector<Canvas*>& out);
+};
+
+// The root canvases of one walk over the UI, in a buffer kept from frame to frame; a walk started
+// inside another one gets a buffer of its own.
+class RootCanvasList {
+public:
+    RootCanvasList();
+    ~RootCanvasList();
+    RootCanvasList(const RootCanvasList&) = delete;
+    RootCanvasList& operator=(const RootCanvasList&) = delete;
+    std::vector<Canvas*>::const_iterator begin() const { return list_->begin(); }
+    std::vector<Canvas*>::const_iterator end() const { return list_->end(); }
+
+private:
+    std::vector<Canvas*> own_;
+    std::vector<Canvas*>* list_;
+    bool borrowed_ = false;
 };
 
 class CanvasScaler : public Component {
