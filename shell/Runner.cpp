@@ -38,7 +38,9 @@ namespace {
 std::string DefaultAssetsDir(const char* argv0) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    fs::path exe = fs::weakly_canonical(fs::path(argv0), ec);
+    // The program's own file: argv[0] is only a name when it was found on the PATH.
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec || exe.empty()) exe = fs::weakly_canonical(fs::path(argv0), ec);
     for (fs::path p : {exe.parent_path() / "assets", exe.parent_path().parent_path() / "assets",
                        exe.parent_path().parent_path() / "share" / "tarvo" / "assets"})
         if (fs::is_directory(p / "Scenes", ec)) return p.string();
