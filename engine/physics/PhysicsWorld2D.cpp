@@ -780,7 +780,16 @@ void PhysicsWorld2D::CollectStaticOverlaps() {
             if (o == cs || o->body == cs->body) return;
             b2Body* ob = o->body->body;
             if (ob->GetType() == b2_dynamicBody) return;
-            if (!b2TestOverlap(shape, 0, o->fixture->GetShape(), 0, xf, ob->GetTransform())) return;
+            // The exact test only where the tight boxes meet (the tree's boxes are fattened); the
+            // slack covers the distance under which the exact test still reports an overlap.
+            const b2Shape* other = o->fixture->GetShape();
+            b2AABB otherBox;
+            other->ComputeAABB(&otherBox, ob->GetTransform(), 0);
+            constexpr float kSlack = 1e-4f;
+            if (otherBox.lowerBound.x > box.upperBound.x + kSlack || box.lowerBound.x > otherBox.upperBound.x + kSlack ||
+                otherBox.lowerBound.y > box.upperBound.y + kSlack || box.lowerBound.y > otherBox.upperBound.y + kSlack)
+                return;
+            if (!b2TestOverlap(shape, 0, other, 0, xf, ob->GetTransform())) return;
             Pair p;
             p.a = cs->seq < o->seq ? cs : o;
             p.b = cs->seq < o->seq ? o : cs;
