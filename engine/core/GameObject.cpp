@@ -162,6 +162,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c) {
     raw->go_ = this;
     if (!raw->type_) raw->type_ = TypeRegistry::Get().FindByCpp(typeid(*raw));
     components_.push_back(std::move(c));
+    HierarchyChanged();
     if (world_) {
         world_->RegisterComponent(raw);
         if (activeInHierarchy()) {

@@ -86,6 +86,9 @@ public:
     // Part of the running world (false for prefab prototypes held by the resource cache).
     bool inWorld() const { return world_ != nullptr; }
     World* world() const { return world_; }
+    // Changes whenever any object gains a component, changes parent or an active flag: caches of
+    // what lies up or down a hierarchy compare it with the value they were built at.
+    static uint64_t structureEpoch() { return hierarchyEpoch_; }
 
     template <class T, class... A>
     T* AddComponent(A&&... args) {

@@ -255,6 +255,7 @@ GameObject* World::CopyTree(const GameObject* original, Transform* parent, bool 
             raw->enabled_ = c->enabled_;
             raw->go_ = dst;
             dst->components_.push_back(std::move(copy));
+            GameObject::HierarchyChanged();
             if (!prototype) RegisterComponent(raw);
             ctx.map[c->id().index] = {c->id(), raw->id()};
             comps.push_back({c.get(), raw});

@@ -136,6 +136,19 @@ bool GroupInteractable(const GameObject* go) {
     return true;
 }
 
+bool GroupInteractableCache::Get(const GameObject* go) {
+    if (go != of_ || epoch_ != GameObject::structureEpoch()) {
+        groups_.clear();
+        for (const GameObject* g = go; g; g = ParentObject(g))
+            if (auto* cg = g->GetComponent<CanvasGroup>()) groups_.push_back(cg);
+        of_ = go;
+        epoch_ = GameObject::structureEpoch();
+    }
+    for (const Ref<CanvasGroup>& r : groups_)
+        if (CanvasGroup* cg = r.get(); cg && cg->enabled() && !cg->interactable) return false;
+    return true;
+}
+
 TARVO_REGISTER(RegisterCanvas) {
     RegisterEnum<ScaleMode>("ScaleMode", {{"ConstantPixelSize", 0}, {"ScaleWithScreenSize", 1}});
     TypeBuilder<Canvas>("Canvas").Doc("Root of a screen-space UI tree.").Field("sortingOrder", &Canvas::sortingOrder);

@@ -89,5 +89,15 @@ Vec2 UIScreenSize();
 float GroupAlpha(const GameObject* go);
 bool GroupAllowsRaycast(const GameObject* go);
 bool GroupInteractable(const GameObject* go);
+// The same answer from the canvas groups found on the way up at the last change of the hierarchy.
+class GroupInteractableCache {
+public:
+    bool Get(const GameObject* go);
+
+private:
+    std::vector<Ref<CanvasGroup>> groups_;
+    uint64_t epoch_ = 0;
+    const GameObject* of_ = nullptr;
+};
 
 }  // namespace eng
