@@ -26,6 +26,8 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES TRUE)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
-# The library packages the binary links against, found by dpkg-shlibdeps (Debian's own tool).
+# The library packages the binary links against, found by dpkg-shlibdeps (Debian's own tool), and the
+# system fonts the text is set in.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-zenhei, fonts-dejavu-core")
 include(CPack)
