@@ -276,6 +276,29 @@ TEST_F(RenderTest, UnchangedFramesAreNotSentAgain) {
     SDL_FreeSurface(surf);
 }
 
+// Only sprites opaque in every pixel, at full alpha, are drawn without blending: a transparent pixel
+// and a translucent tint still show the background.
+TEST_F(RenderTest, OpaqueSpritesReplaceAndOthersBlend) {
+    Camera* cam = MakeCamera(1);
+    cam->backgroundColor = Color::White();
+    const uint8_t halfClear[] = {255, 0, 0, 255, 255, 0, 0, 0};
+    float border[4] = {0, 0, 0, 0};
+    Sprites::SetMeta("test_opaque_half", 1, {0.5f, 0.5f}, border);
+    Sprites::FromPixels("test_opaque_half", 2, 1, halfClear);
+    SolidSprite("test_opaque_solid", 255, 0, 0);
+    SpriteRenderer* half = MakeSprite("test_opaque_half", {0, 0.5f, 0});   // 2 x 1 units, upper half
+    SpriteRenderer* solid = MakeSprite("test_opaque_solid", {-0.5f, -0.5f, 0});
+    SpriteRenderer* faded = MakeSprite("test_opaque_solid", {0.5f, -0.5f, 0});
+    faded->color = {1, 1, 1, 0.5f};
+    (void)half;
+    (void)solid;
+    Frame f = Render(40, 40);
+    EXPECT_TRUE(Near(f.at(10, 10), 255, 0, 0));      // opaque half of the first sprite
+    EXPECT_TRUE(Near(f.at(30, 10), 255, 255, 255));  // its clear half shows the background
+    EXPECT_TRUE(Near(f.at(10, 30), 255, 0, 0));      // the solid sprite
+    EXPECT_TRUE(Near(f.at(30, 30), 255, 128, 128, 4)) << int(f.at(30, 30).g);  // faded: blended
+}
+
 TEST_F(RenderTest, BatchesSpritesOfOneTextureIntoOneCall) {
     MakeCamera(5);
     SolidSprite("t/a", 255, 0, 0);

@@ -29,6 +29,7 @@ void RenderDevice::DropTextures() {
     for (SDL_Texture* t : pageTex_)
         if (t) SDL_DestroyTexture(t);
     spriteTex_.clear();
+    spriteOpaque_.clear();
     pageTex_.clear();
     pageVersion_.clear();
 }
@@ -90,6 +91,7 @@ void RenderDevice::Send() {
         SDL_Texture* t = c.tex.kind == TexKey::None ? nullptr : TextureFor(c.tex);
         if (c.tex.kind != TexKey::None && !t) continue;
         if (!t) SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+        else SDL_SetTextureBlendMode(t, c.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_RenderGeometry(r_, t, verts, nverts, frame_.indices.data() + c.first, c.count);
         ++drawCalls_;
     }
@@ -150,13 +152,38 @@ bool SnapUpright(Vec2 q[4]) {
 }
 }  // namespace
 
+bool RenderDevice::SpriteOpaque(uint32_t index) {
+    if (index >= spriteOpaque_.size()) spriteOpaque_.resize(index + 1, 0);
+    uint8_t& known = spriteOpaque_[index];
+    if (!known) {
+        known = 2;
+        if (SDL_Surface* s = Sprites::Surface(index); s && s->format->format == SDL_PIXELFORMAT_RGBA32 && SDL_LockSurface(s) == 0) {
+            bool opaque = true;
+            for (int y = 0; y < s->h && opaque; ++y) {
+                const uint8_t* row = static_cast<const uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch);
+                for (int x = 0; x < s->w; ++x)
+                    if (row[x * 4 + 3] != 255) {
+                        opaque = false;
+                        break;
+                    }
+            }
+            SDL_UnlockSurface(s);
+            if (opaque) known = 1;
+        }
+    }
+    return known == 1;
+}
+
 void RenderDevice::Quad(TexKey tex, const Vec2 p[4], QuadUV uv, Color tint) {
-    if (!hasCurrent_ || !(tex == current_)) {
+    uint8_t r = ColorByte(tint.r), g = ColorByte(tint.g), b = ColorByte(tint.b), a = ColorByte(tint.a);
+    // Opaque pixels drawn at full alpha replace what is below: blending them costs for nothing.
+    const bool opaque = a == 255 && tex.kind == TexKey::Sprite && SpriteOpaque(tex.index);
+    if (!hasCurrent_ || !(tex == current_) || opaque != currentOpaque_) {
         Flush();
         current_ = tex;
+        currentOpaque_ = opaque;
         hasCurrent_ = true;
     }
-    uint8_t r = ColorByte(tint.r), g = ColorByte(tint.g), b = ColorByte(tint.b), a = ColorByte(tint.a);
     if (a == 0) return;
     // Upright quads go to whole pixels: neighbours sharing a fractional edge (tiles, the pieces of a
     // sliced image) then meet exactly instead of leaving a one-pixel gap between them.
@@ -206,6 +233,7 @@ void RenderDevice::Flush() {
     if (end == runStart_) return;
     Cmd c;
     c.tex = current_;
+    c.opaque = currentOpaque_;
     c.first = runStart_;
     c.count = end - runStart_;
     frame_.cmds.push_back(c);

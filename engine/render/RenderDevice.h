@@ -63,11 +63,14 @@ private:
     // Closes the current run of one texture (a draw call).
     void Flush();
     SDL_Texture* TextureFor(TexKey k);
+    // True for a sprite texture with no pixel less than fully opaque (found once per texture).
+    bool SpriteOpaque(uint32_t index);
     bool TexturesChanged() const;
     void Send();
     SDL_Renderer* r_;
     int w_ = 0, h_ = 0;
     TexKey current_;
+    bool currentOpaque_ = false;
     bool hasCurrent_ = false;
     struct Vertex {
         float x, y;
@@ -78,6 +81,7 @@ private:
     // A run of indices drawn with one texture, or (clip) a change of the clip rectangle.
     struct Cmd {
         bool clip = false;
+        bool opaque = false;  // drawn without blending: an opaque sprite at full alpha
         TexKey tex;
         int first = 0, count = 0;  // into indices_
         int rect[4] = {0, 0, 0, 0};  // clip: x, y, w, h; w -1 for none
@@ -95,6 +99,7 @@ private:
     int runStart_ = 0;  // first index of the open run
     bool mustSend_ = true;
     std::vector<SDL_Texture*> spriteTex_;
+    std::vector<uint8_t> spriteOpaque_;  // 0 not known yet, 1 opaque, 2 not
     std::vector<SDL_Texture*> pageTex_;
     std::vector<uint64_t> pageVersion_;
     uint64_t seenSprites_ = 0, seenGlyphs_ = 0;
