@@ -71,18 +71,24 @@ void BaseMovement::FixedUpdate() {
         grounded = GroundCheck(groundCheckLeft->transform()->position().xy()) ||
                    GroundCheck(groundCheckRight->transform()->position().xy());
     } else {
-        Vec3 p = transform()->position();
-        grounded = GroundCheck({p.x - m_GroundCheckWidth / 2, p.y + GROUND_CHECK_GAP}) ||
-                   GroundCheck({p.x + m_GroundCheckWidth / 2, p.y + GROUND_CHECK_GAP});
+        // The rays grow and shrink with the unit: a big unit's feet lie further below its centre.
+        // At scale 1 the factors are exactly 1.
+        const eng::Transform* t = transform();
+        Vec3 p = t->position(), s = t->lossyScale();
+        const float sx = std::fabs(s.x), sy = std::fabs(s.y);
+        const float gap = GROUND_CHECK_GAP * sy, half = m_GroundCheckWidth / 2 * sx;
+        grounded = CastGround({p.x - half, p.y + gap}, gap * 2) || CastGround({p.x + half, p.y + gap}, gap * 2);
     }
     m_IsGrounded = grounded;
     if (grounded && eng::Time::time() > m_LastJumpTime + 0.1) m_CurrentJumpCount = 0;
     if (r->gravityScale() == m_GravityScaleU && r->velocity().y <= 0) SwitchGravityScale(false);
 }
 
-bool BaseMovement::GroundCheck(Vec2 from) {
+bool BaseMovement::GroundCheck(Vec2 from) { return CastGround(from, GROUND_CHECK_GAP * 2); }
+
+bool BaseMovement::CastGround(Vec2 from, float length) {
     for (auto& h : GroundCheckHits) h = {};
-    int n = eng::Physics2D::RaycastNonAlloc(from, {0, -1}, GroundCheckHits, 2, GROUND_CHECK_GAP * 2);
+    int n = eng::Physics2D::RaycastNonAlloc(from, {0, -1}, GroundCheckHits, 2, length);
     const eng::Transform* own = transform();
     auto other = [&](const eng::RaycastHit2D& h) { return h.transform != own; };
     auto solid = [&](const eng::RaycastHit2D& h) { return h.collider && !h.collider->isTrigger(); };

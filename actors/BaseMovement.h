@@ -62,4 +62,6 @@ protected:
     // The gate of Move (non-zero), Jump and ForceJump: game state Game and control allowed.
     bool Gate() const;
     bool DoJump(float speed, float gravityScale, bool groundRule, bool logGround);
+    // One downward ground ray of `length` from `from`.
+    bool CastGround(eng::Vec2 from, float length);
 };

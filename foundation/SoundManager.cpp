@@ -1,5 +1,7 @@
 #include "foundation/SoundManager.h"
 
+#include <algorithm>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/Register.h"
@@ -81,6 +83,7 @@ void SoundManager::PlayMusic(const std::string& path, bool loop, float vol) {
     if (!m) return;
     m->LoadClip("Sound/" + path);
     m->loop = loop;
+    musicClipVolume = vol;
     m->volume = musicVolume * vol;
     m->Play();
 }
@@ -126,6 +129,17 @@ void SoundManager::InitVolume() {
 void SoundManager::SaveVolume() {
     Prefs::SetFloat(kAudioVolumeKey, audioVolume);
     Prefs::SetFloat(kMusicVolumeKey, musicVolume);
+}
+
+void SoundManager::SetMusicVolume(float v) {
+    musicVolume = std::clamp(v, 0.0f, 1.0f);
+    if (AudioSource* m = musicChannel.get()) m->volume = musicVolume * musicClipVolume;
+    SaveVolume();
+}
+
+void SoundManager::SetAudioVolume(float v) {
+    audioVolume = std::clamp(v, 0.0f, 1.0f);  // effects are short: the next ones play at it
+    SaveVolume();
 }
 
 void SoundManager::ChangePitch() {

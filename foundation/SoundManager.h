@@ -37,6 +37,7 @@ public:
     bool adPause = false;
     float audioVolume = 1;
     float musicVolume = 1;
+    float musicClipVolume = 1;  // the volume the playing music was asked for, before musicVolume
 
     bool SoundOpen() const { return soundOpen; }
     bool MusicOpen() const { return musicOpen; }
@@ -59,6 +60,9 @@ public:
     eng::AudioSource* FindAudioChannel();
     void InitVolume();
     void SaveVolume();
+    // Volumes in [0, 1] (clamped), stored: the music's applies at once, the effects' from the next effect.
+    void SetMusicVolume(float v);
+    void SetAudioVolume(float v);
     void ChangePitch();
     void ResumePitch();
     void ClearAllAudioClip();

@@ -23,6 +23,7 @@ const std::pair<const char*, const char*> kDefaults[] = {
     {UrlConfig::Bilibili, "https://bili.games.tarvo.example/space/tarvo-studio"},
     {UrlConfig::XiaoHongShu, "https://xhs.games.tarvo.example/user/profile/tarvo-studio"},
     {UrlConfig::MarketDetails, "https://play.games.tarvo.example/store/apps/details"},
+    {UrlConfig::VideoSite, "https://video.games.tarvo.example"},
 };
 
 struct State {

@@ -30,4 +30,5 @@ public:
     static constexpr const char* Bilibili = "Bilibili";
     static constexpr const char* XiaoHongShu = "XiaoHongShu";
     static constexpr const char* MarketDetails = "MarketDetails";
+    static constexpr const char* VideoSite = "VideoSite";  // walkthrough videos: + "/video/" + reference
 };

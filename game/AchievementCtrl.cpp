@@ -1,5 +1,7 @@
 #include "game/AchievementCtrl.h"
 
+#include "game/SolutionDemo.h"
+
 #include <string>
 
 #include "engine/core/Log.h"
@@ -86,6 +88,7 @@ const AchievementData* AchievementCtrl::GetAchievementData(AchievementType at) c
 }
 
 void AchievementCtrl::UpdateAchievementData(AchievementType at, int addValue) {
+    if (SolutionDemo::Running()) return;  // a demonstration earns nothing
     auto it = achievementDataDic.find(at);
     std::string member = AchievementTypeName(at);
     if (it == achievementDataDic.end()) {

@@ -16,6 +16,7 @@
 #include "gadgets/TargetCtrl.h"
 #include "game/AchievementCtrl.h"
 #include "game/GameCtrl.h"
+#include "game/SolutionDemo.h"
 #include "game/GameLevel.h"
 #include "engine/render/Camera.h"
 
@@ -143,6 +144,11 @@ void GameCtrl::GameOver(bool result, bool isSkip, EndBy by) {
     // The end of a run happens once: a second call (a skip after a loss, a hazard after the goal, ...)
     // would turn one run into two results.
     if (runEnded_) return;
+    // A demonstration's end is no run's end: nothing of it is counted or stored.
+    if (SolutionDemo::Running()) {
+        SolutionDemo::Instance()->RunEnded(result);
+        return;
+    }
     runEnded_ = true;
     lastEnd_ = RunEnd::Capture(result, isSkip, by, curUnit.get());
     gameState = EGameState::GameOver;

@@ -1,5 +1,6 @@
 // The game controller's panel switches.
 #include "actors/ControlButtons.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "foundation/Localization.h"
 #include "game/GameCtrl.h"
@@ -9,7 +10,10 @@
 #include "ui/PlayPanel.h"
 #include "ui/ResultPanel.h"
 #include "ui/StartPanel.h"
+#include "ui/TipPanel.h"
 #include "ui/UIManager.h"
+
+using eng::Log;
 
 namespace {
 template <class P>
@@ -46,9 +50,9 @@ void GameCtrl::ShowInfoPanel() {
     if (BasePanelUI* p = infoPanel.get()) p->Show();
 }
 
-void GameCtrl::ShowTipPanel(const std::string& /*tip*/) {
-    // The tip panel takes the text once it exists; until then there is nothing to show.
-    if (BasePanelUI* p = tipPanel.get()) p->Show();
+void GameCtrl::ShowTipPanel(const std::string& tip) {
+    if (TipPanel* p = UIManager::FindPanel<TipPanel>()) p->Show(tip);
+    else Log::Error("ShowTipPanel: the scene has no tip panel");
 }
 
 void GameCtrl::ShowComeSoon() {

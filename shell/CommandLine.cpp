@@ -26,7 +26,8 @@ Runs the game. Without --headless it opens a window.
   --seconds S           stop after S seconds of game time
   --replay FILE         play timed input from FILE (see README)
   --record FILE         write every input of the run to FILE as a replay (keys, touches, the mouse as
-                        finger 0, clicks, on-screen controls), at the frame each was applied
+                        finger 0, fingers pinned with Ctrl + click as 9 down to 6, clicks, on-screen
+                        controls), at the frame each was applied
   --jitter SEED         with --replay: move each press of the replay by a seeded random amount
                         within 0.1 s, as a player's timing would be off
   --monkey SEED         a seeded random player presses the controls, taps the stage and clicks buttons

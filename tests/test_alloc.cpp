@@ -14,6 +14,8 @@
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/Gestures.h"
+#include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld2D.h"
 #include "engine/platform/Services.h"
 #include "engine/render/RenderDevice.h"
@@ -166,4 +168,28 @@ TEST(FrameLoop, LevelInPlayMakesNoHeapAllocation) {
             EXPECT_EQ(AllocationsOverSteadyFrames(play), 0);
         }
     }
+}
+
+// Fingers moving under a pan gesture every frame allocate nothing once the gesture has begun.
+TEST(FrameLoop, MovingFingersUnderAPanGestureMakeNoHeapAllocation) {
+    eng::Input::Reset();
+    eng::PanGesture g(1, 32, 0);
+    int updates = 0;
+    g.stateUpdated = [&updates](eng::PanGesture&) { ++updates; };
+    eng::Gestures::Add(&g);
+    auto move = [](int frame) {
+        for (int f = 0; f < 3; ++f) eng::Input::Pointer({f, eng::PointerPhase::Move, {float(100 * f + frame), 50}});
+        eng::Gestures::UpdateAll();
+        eng::Input::EndFrame();
+    };
+    for (int f = 0; f < 3; ++f) eng::Input::Pointer({f, eng::PointerPhase::Down, {float(100 * f), 50}});
+    for (int i = 0; i < 5; ++i) move(i);
+    g_allocs = 0;
+    g_counting = true;
+    for (int i = 5; i < 105; ++i) move(i);
+    g_counting = false;
+    eng::Gestures::Remove(&g);
+    eng::Input::Reset();
+    EXPECT_EQ(updates, 105);
+    EXPECT_EQ(g_allocs.load(), 0);
 }

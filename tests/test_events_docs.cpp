@@ -102,6 +102,25 @@ TEST(LevelGuide, DescribesEveryScriptingComponent) {
     EXPECT_GT(checked, 80);
 }
 
+TEST(LevelGuide, DescribesEveryGadget) {
+    const std::string text = Guide();
+    std::regex decl("class (\\w+) : public");
+    int checked = 0;
+    for (const auto& f : std::filesystem::directory_iterator(std::string(TARVO_SOURCE_ASSETS) + "/../gadgets")) {
+        if (f.path().extension() != ".h") continue;
+        const std::string src = testsupport::ReadFile(f.path().string());
+        for (auto it = std::sregex_iterator(src.begin(), src.end(), decl); it != std::sregex_iterator(); ++it) {
+            const std::string name = (*it)[1];
+            const TypeInfo* t = TypeRegistry::Get().Find(name);
+            // The goal and its dialog come with the game, not with a level.
+            if (!t || !t->create || name == "TargetCtrl" || name == "DialogSpriteCtrl") continue;
+            EXPECT_NE(text.find("`" + name + "`"), std::string::npos) << name << " (" << f.path().filename().string() << ") is not in docs/levels.md";
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 40);
+}
+
 // The level's root and the tile map are the first things a newcomer writes: every field they take
 // has its row in the guide.
 TEST(LevelGuide, DescribesEveryFieldOfTheLevelRootAndTheTileMap) {

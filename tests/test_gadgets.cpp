@@ -19,24 +19,8 @@ namespace {
 class Gadgets : public PropLevel {
 protected:
     void SetUp() override { Play("gadgets"); }
-    void Finger(int id, PointerPhase ph, Vec2 p) { Input::Pointer({id, ph, p}); }
-    void Mouse(PointerPhase ph, Vec2 p) { Input::Pointer({Input::kMouse, ph, p, 0}); }
-    Vec2 At(const std::string& path, Vec2 worldOffset = {}) {
-        return ScreenOf(Obj(path)->transform()->position() + Vec3(worldOffset));
-    }
     // One pixel in world units at the main camera's zoom.
     float PixelWorld() { return 1.0f / (ScreenOf({1, 0, 0}).x - ScreenOf({0, 0, 0}).x); }
-    // A press and release of the mouse on a level object.
-    void Click(const std::string& path) {
-        Mouse(PointerPhase::Down, At(path));
-        Frames(1);
-        Mouse(PointerPhase::Up, At(path));
-        Frames(1);
-    }
-    void PlaceUnit(float x, float y) {
-        Unit()->transform()->SetPosition({x, y, 0});
-        Unit()->Rig()->SetVelocity({0, 0});
-    }
 };
 }  // namespace
 

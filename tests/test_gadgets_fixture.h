@@ -11,8 +11,10 @@
 
 #include "TestSupport.h"
 #include "actors/UnitMovement.h"
+#include "engine/assets/AssetLoader.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/SceneLoader.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -23,6 +25,19 @@
 #include "engine/tween/Tween.h"
 #include "game/GameCtrl.h"
 #include "game/GameLevel.h"
+#include "foundation/SoundManager.h"
+
+// Loads a level file "WLevel/L.json" whose root has `components` (JSON objects, comma separated)
+// or, with `children`, those child objects; expects it refused and returns its problems.
+inline std::vector<std::string> RefusedLevel(const std::string& components, const std::string& children = "") {
+    std::vector<std::string> errors;
+    const std::string level = R"({"kind":"level","root":{"name":"L","components":[)" + components + R"(],"children":[)" +
+                              children + "]}}";
+    EXPECT_EQ(eng::AssetLoader::Build(level, "WLevel/L.json", errors), nullptr) << components << children;
+    EXPECT_FALSE(errors.empty()) << components << children;
+    for (const std::string& e : errors) EXPECT_NE(e.find("WLevel/L.json"), std::string::npos) << e;
+    return errors;
+}
 
 class PropLevel : public ::testing::Test {
 protected:
@@ -90,6 +105,39 @@ protected:
     }
     // Screen position of a world point through the main camera's stage view.
     static eng::Vec2 ScreenOf(eng::Vec3 world) { return eng::WorldToScreenPoint(world).xy(); }
+    // The fixture copies no sounds; these (names under Sound/) are wanted, to be seen playing.
+    void WithSounds(std::initializer_list<const char*> names) {
+        namespace fs = std::filesystem;
+        fs::create_directories(fs::path(assets.path()) / "Sound");
+        for (const char* n : names)
+            fs::copy_file(std::string(TARVO_SOURCE_ASSETS) + "/Sound/" + n + ".wav", assets.File(std::string("Sound/") + n + ".wav"),
+                          fs::copy_options::overwrite_existing);
+    }
+    // Effect channels now playing the sound `name`.
+    static int Playing(const std::string& name) {
+        int n = 0;
+        if (SoundManager* sm = SoundManager::Instance())
+            for (auto& r : sm->audioChannels)
+                if (eng::AudioSource* s = r.get(); s && s->isPlaying() && s->clipName == "Sound/" + name) ++n;
+        return n;
+    }
+    static void Mouse(eng::PointerPhase ph, eng::Vec2 p) { eng::Input::Pointer({eng::Input::kMouse, ph, p, 0}); }
+    // Screen position of a level object's pivot, moved by a world offset.
+    eng::Vec2 At(const std::string& path, eng::Vec2 worldOffset = {}) const {
+        return ScreenOf(Obj(path)->transform()->position() + eng::Vec3(worldOffset));
+    }
+    static void Finger(int id, eng::PointerPhase ph, eng::Vec2 p) { eng::Input::Pointer({id, ph, p}); }
+    // A press and release of the mouse on a level object.
+    void Click(const std::string& path) {
+        Mouse(eng::PointerPhase::Down, At(path));
+        Frames(1);
+        Mouse(eng::PointerPhase::Up, At(path));
+        Frames(1);
+    }
+    void PlaceUnit(float x, float y) {
+        Unit()->transform()->SetPosition({x, y, 0});
+        Unit()->Rig()->SetVelocity({0, 0});
+    }
 
     testsupport::TempDir assets;
     eng::World w;

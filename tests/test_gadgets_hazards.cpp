@@ -12,10 +12,6 @@ namespace {
 class Hazards : public PropLevel {
 protected:
     void SetUp() override { Play("hazards"); }
-    void PlaceUnit(float x, float y) {
-        Unit()->transform()->SetPosition({x, y, 0});
-        Unit()->Rig()->SetVelocity({0, 0});
-    }
     void Reload() {
         gc->LoadLevel(1, [this] { gc->ShowPlayPanel(); });
         Frames(1);

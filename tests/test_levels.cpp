@@ -2,6 +2,7 @@
 // played headless through the real game, as a player would, from the level select's way in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -44,20 +45,37 @@ INSTANTIATE_TEST_SUITE_P(AllLevels, LevelReplays, ::testing::ValuesIn(LevelsWith
                          [](const ::testing::TestParamInfo<LevelCase>& i) { return i.param.asset; });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(LevelReplays);
 
+namespace {
+
+// The levels of ids first..last that exist, in id order, stopping at the first one missing.
+std::vector<LevelCase> ConsecutiveLevels(int first, int last) {
+    std::vector<LevelCase> out;
+    for (const LevelCase& c : LevelsWithAssets())
+        if (c.id >= first && c.id <= last && c.id == first + static_cast<int>(out.size())) out.push_back(c);
+    return out;
+}
+
+// Plays the win replays one after another on one store, as a player going through a category does,
+// and returns the store.
+nlohmann::json WinInARow(const std::vector<LevelCase>& levels, const testsupport::TempDir& d) {
+    for (const LevelCase& c : levels) {
+        auto win = Play(c, "win", d.path());
+        EXPECT_EQ(win["result"], "won") << c.asset;
+        if (win["result"] != "won") return nlohmann::json::object();
+    }
+    auto dump = testsupport::RunTarvo({"--data-dir", d.path(), "--dump-prefs"});
+    return nlohmann::json::parse(dump.out);
+}
+}  // namespace
+
 // The Easy category played through in a row on one store: each win unlocks the next, and the last opens
 // the Normal category.
 TEST(EasyCategory, TheWinReplaysInARowUnlockEverythingAndOpenNormal) {
-    std::vector<LevelCase> easy;
-    for (const LevelCase& c : LevelsWithAssets())
-        if (c.id >= 1 && c.id <= 26) easy.push_back(c);
+    std::vector<LevelCase> easy = ConsecutiveLevels(1, 26);
     if (easy.size() < 26) GTEST_SKIP() << "only " << easy.size() << " of the 26 Easy levels exist";
     testsupport::TempDir d;
-    for (const LevelCase& c : easy) {
-        auto win = Play(c, "win", d.path());
-        ASSERT_EQ(win["result"], "won") << c.asset;
-    }
-    auto dump = testsupport::RunTarvo({"--data-dir", d.path(), "--dump-prefs"});
-    auto prefs = nlohmann::json::parse(dump.out);
+    auto prefs = WinInARow(easy, d);
+    ASSERT_FALSE(prefs.empty());
     EXPECT_EQ(prefs["CurGameLevelEasy"], 26);
     EXPECT_EQ(prefs["CurGameLevelNormal"], 101);
     for (int id = 1; id <= 26; ++id) EXPECT_EQ(prefs["LEVEL_STAR_" + std::to_string(id)], 1) << id;
@@ -77,4 +95,30 @@ TEST(LevelTips, EveryLevelHasItsTipInEveryLanguage) {
         }
     }
     EXPECT_GT(checked, 0);
+}
+
+// Easy and then the 36 Normal levels in a row on one store: each Normal win unlocks the next Normal
+// level and stars the one won; the last opens Hard, and on this channel offers the extra levels.
+TEST(NormalCategory, AfterEasyTheWinReplaysInARowUnlockOneLevelAfterAnotherAndOpenHard) {
+    std::vector<LevelCase> easy = ConsecutiveLevels(1, 26);
+    std::vector<LevelCase> normal = ConsecutiveLevels(101, 136);
+    if (easy.size() < 26 || normal.size() < 36) GTEST_SKIP() << "Easy or Normal is not complete";
+    std::vector<LevelCase> run = easy;
+    run.insert(run.end(), normal.begin(), normal.end());
+    testsupport::TempDir d;
+    auto prefs = WinInARow(run, d);
+    ASSERT_FALSE(prefs.empty());
+    EXPECT_EQ(prefs["CurGameLevelNormal"], 136);
+    EXPECT_EQ(prefs["CurGameLevelHard"], 201);
+    int stars = 0;
+    for (auto& [key, value] : prefs.items())
+        if (key.rfind("LEVEL_STAR_", 0) == 0 && value == 1) ++stars;
+    EXPECT_EQ(stars, 62);
+    EXPECT_FALSE(prefs.contains("LEVEL_STAR_137"));
+    EXPECT_EQ(prefs["archieve11cur"], 1) << "LevelCompleteEasy counts the load of level 101";
+    // The extra levels are offered after the last Normal win (the flag is set once the player agrees).
+    auto again = Play(normal.back(), "win", d.path());
+    ASSERT_EQ(again["result"], "won");
+    std::vector<std::string> panels = again["panels"];
+    EXPECT_NE(std::find(panels.begin(), panels.end(), "TwoBtnPanel"), panels.end()) << again["panels"].dump();
 }

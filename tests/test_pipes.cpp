@@ -11,10 +11,6 @@ namespace {
 class Pipes : public PropLevel {
 protected:
     void SetUp() override { Play("pipes"); }
-    void PlaceUnit(float x, float y) {
-        Unit()->transform()->SetPosition({x, y, 0});
-        Unit()->Rig()->SetVelocity({0, 0});
-    }
 };
 }  // namespace
 

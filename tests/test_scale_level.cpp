@@ -14,29 +14,17 @@ class ScaleLevel : public PropLevel {
 protected:
     void SetUp() override {
         Play("scale");
-        // The fixture copies no sounds; the one this level plays is wanted.
-        std::filesystem::create_directories(std::filesystem::path(assets.path()) / "Sound");
-        std::filesystem::copy_file(std::string(TARVO_SOURCE_ASSETS) + "/Sound/Scale.wav", assets.File("Sound/Scale.wav"));
+        WithSounds({"Scale"});
         size = Get<EXScaleLevel>("Size");
         ASSERT_NE(size, nullptr);
     }
-    void PlaceUnit(float x, float y) {
-        Unit()->transform()->SetPosition({x, y, 0});
-        Unit()->Rig()->SetVelocity({0, 0});
-    }
     bool Kinematic(const std::string& path) { return Get<Rigidbody2D>(path)->isKinematic(); }
-    // Effect channels playing the Scale sound.
-    int ScaleSounds() const {
-        int n = 0;
-        if (SoundManager* sm = SoundManager::Instance())
-            for (auto& r : sm->audioChannels)
-                if (AudioSource* s = r.get(); s && s->isPlaying() && s->clipName == "Sound/Scale") ++n;
-        return n;
-    }
     // Highest rise of the unit's feet above the floor in one held jump from standing.
     float JumpRise() {
         PlaceUnit(-2, 2);
-        RunUntil([this] { return Unit()->IsGrounded() && std::abs(Unit()->SpeedY()) < 1e-3f; }, 90);
+        Frames(1);  // the ground state of the new place, not of the old one
+        EXPECT_TRUE(RunUntil([this] { return Unit()->IsGrounded() && std::abs(Unit()->SpeedY()) < 1e-3f; }, 90))
+            << "the unit never stands on the floor";
         const float y0 = UnitPos().y;
         Unit()->Jump();
         float peak = y0;
@@ -84,14 +72,33 @@ TEST_F(ScaleLevel, EachSizeGivesItsScaleSpeedJumpAndPushableBoxes) {
     }
 }
 
+// The ground rays reach just below the feet at every size: a unit held still a hair above the floor
+// stands, one held a little higher does not.
+TEST_F(ScaleLevel, TheGroundCheckFollowsTheUnitsSize) {
+    Unit()->Rig()->SetIsKinematic(true);
+    struct Case {
+        EXScaleUnitState state;
+        float halfHeight;  // the unit's box is 1 high at scale 1
+    } cases[] = {{EXScaleUnitState::Small, 0.25f}, {EXScaleUnitState::Normal, 0.5f}, {EXScaleUnitState::Big, 0.9f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.state));
+        size->ChangeUnitState(c.state);
+        for (auto [gap, grounded] : {std::pair{0.01f, true}, std::pair{0.2f, false}}) {
+            PlaceUnit(-2, c.halfHeight + gap);
+            Frames(2);
+            EXPECT_EQ(Unit()->IsGrounded(), grounded) << "feet " << gap << " above the floor";
+        }
+    }
+}
+
 TEST_F(ScaleLevel, TheSizeItAlreadyHasChangesNothing) {
-    const int before = ScaleSounds();
+    const int before = Playing("Scale");
     Unit()->m_MoveSpeed = 7;  // a level event's own tuning stays
     size->ChangeUnitState(EXScaleUnitState::Normal);
-    EXPECT_EQ(ScaleSounds(), before);
+    EXPECT_EQ(Playing("Scale"), before);
     EXPECT_FLOAT_EQ(Unit()->m_MoveSpeed, 7);
     size->ChangeUnitState(EXScaleUnitState::Big);
-    EXPECT_EQ(ScaleSounds(), before + 1);
+    EXPECT_EQ(Playing("Scale"), before + 1);
 }
 
 TEST_F(ScaleLevel, OnlyASmallUnitOpensTheLowGate) {
@@ -136,11 +143,8 @@ TEST(ScaleLevelAsset, EmptyBoxSlotsAndAMissingScaleLevelAreRefusedAtLoad) {
                  {R"({"type":"EXScaleLevel","bigBox":[null]})", "field 'bigBox'"},
                  {R"({"type":"ConditionUnitSmall"})", "field 'scaleLevel'"}};
     for (const Case& c : cases) {
-        std::vector<std::string> errors;
-        const std::string level = std::string(R"({"kind":"level","root":{"name":"L","components":[)") + c.component + "]}}";
-        EXPECT_EQ(AssetLoader::Build(level, "WLevel/L.json", errors), nullptr) << c.component;
+        const std::vector<std::string> errors = RefusedLevel(c.component);
         ASSERT_FALSE(errors.empty()) << c.component;
         EXPECT_NE(errors.front().find(c.field), std::string::npos) << errors.front();
-        EXPECT_NE(errors.front().find("WLevel/L.json"), std::string::npos) << errors.front();
     }
 }

@@ -3,12 +3,22 @@
 #include "engine/core/World.h"
 #include "engine/reflect/Register.h"
 #include "ui/PanelText.h"
+#include "ui/UIManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 
 void BasePanelUI::Awake() { ApplyPanelTexts(gameObject()); }
 void BasePanelUI::OnEnable() { ListenForLanguageChange(this, true); }
 void BasePanelUI::OnDisable() { ListenForLanguageChange(this, false); }
+
+void BasePanelUI::Start() {
+    if (OnStack()) UIManager::RegisterPanel(this);
+    Init();
+}
+
+void BasePanelUI::OnDestroy() {
+    if (PanelStack* s = UIManager::Stack()) s->Remove(this);
+}
 
 void BasePanelUI::Init() { BtnEvent(); }
 
@@ -23,10 +33,12 @@ void BasePanelUI::Show(BtnEventCallBack onHideCallBack) {
 
 void BasePanelUI::Show() {
     if (eng::RectTransform* r = rootRect.get()) r->gameObject()->SetActive(true);
+    if (PanelStack* s = OnStack() ? UIManager::Stack() : nullptr) s->Push(this, this);
 }
 
 void BasePanelUI::Hide() {
     if (eng::RectTransform* r = rootRect.get()) r->gameObject()->SetActive(false);
+    if (PanelStack* s = UIManager::Stack()) s->Remove(this);
     if (panelHideEvent) {
         BtnEventCallBack cb = panelHideEvent;  // the callback may replace itself
         cb();
@@ -35,10 +47,16 @@ void BasePanelUI::Hide() {
 
 void BasePanelUI::OnClose() {
     if (eng::RectTransform* r = rootRect.get()) r->gameObject()->SetActive(false);
+    if (PanelStack* s = UIManager::Stack()) s->Remove(this);
     OnRealse();
 }
 
 void BasePanelUI::OnRealse() { eng::W().Destroy(gameObject()); }
+
+bool BasePanelUI::OnBack() {
+    Hide();
+    return true;
+}
 
 void BasePanelUI::SetAsFirst() {
     if (eng::RectTransform* r = CurRectTransform()) r->transform()->SetAsFirstSibling();

@@ -7,13 +7,14 @@
 #include <functional>
 
 #include "engine/core/Component.h"
+#include "ui/PanelStack.h"
 
 namespace eng {
 class Button;
 class RectTransform;
 }  // namespace eng
 
-class BasePanelUI : public eng::Component {
+class BasePanelUI : public eng::Component, public StackedPanel {
 public:
     using BtnEventCallBack = std::function<void()>;
 
@@ -26,7 +27,9 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
-    void Start() override { Init(); }
+    // Registers the panel with the UI manager, then Init().
+    void Start() override;
+    void OnDestroy() override;
 
     // Once, when the component starts: wires the buttons.
     virtual void Init();
@@ -47,4 +50,9 @@ public:
     // The root's own active flag (parents not considered).
     bool IsShow() const;
     eng::RectTransform* CurRectTransform();
+
+    // On the open panels' stack: Back hides the panel by default. Fly tips stay off the stack.
+    bool StackOpen() const override { return IsShow(); }
+    bool OnBack() override;
+    virtual bool OnStack() const { return true; }
 };

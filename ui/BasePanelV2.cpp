@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/reflect/Register.h"
 #include "ui/PanelText.h"
+#include "ui/UIManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 
@@ -11,6 +12,20 @@ using eng::Ease;
 void BasePanelV2::Awake() { ApplyPanelTexts(gameObject()); }
 void BasePanelV2::OnEnable() { ListenForLanguageChange(this, true); }
 void BasePanelV2::OnDisable() { ListenForLanguageChange(this, false); }
+
+void BasePanelV2::Start() {
+    UIManager::RegisterPanel(this);
+    Init();
+}
+
+void BasePanelV2::OnDestroy() {
+    if (PanelStack* s = UIManager::Stack()) s->Remove(this);
+}
+
+bool BasePanelV2::OnBack() {
+    Hide();
+    return true;
+}
 
 void BasePanelV2::Init() {
     BtnEvent();
@@ -26,10 +41,12 @@ void BasePanelV2::Show() {
     if (eng::RectTransform* m = mainRoot.get()) m->gameObject()->SetActive(true);
     StartScale(1, Ease::OutBack, false);
     if (eng::Button* b = bgClose.get()) b->SetEnabled(true);
+    if (PanelStack* s = UIManager::Stack()) s->Push(this, this);
 }
 
 void BasePanelV2::Hide() {
     if (eng::Button* b = bgClose.get()) b->SetEnabled(false);
+    if (PanelStack* s = UIManager::Stack()) s->Remove(this);
     StartScale(0, Ease::InBack, true);
 }
 

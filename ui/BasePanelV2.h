@@ -8,13 +8,14 @@
 
 #include "engine/core/Component.h"
 #include "engine/tween/Tween.h"
+#include "ui/PanelStack.h"
 
 namespace eng {
 class Button;
 class RectTransform;
 }  // namespace eng
 
-class BasePanelV2 : public eng::Component {
+class BasePanelV2 : public eng::Component, public StackedPanel {
 public:
     using BtnEventCallBack = std::function<void()>;
 
@@ -31,7 +32,9 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
-    void Start() override { Init(); }
+    // Registers the panel with the UI manager, then Init().
+    void Start() override;
+    void OnDestroy() override;
 
     // Once, when the component starts: BtnEvent(), then aniRoot's scale to zero.
     virtual void Init();
@@ -46,6 +49,10 @@ public:
     float AniDurTime() const { return aniDurTime; }
     void SetAniDurTime(float t) { aniDurTime = t; }
     eng::RectTransform* CurRectTransform();
+
+    // On the open panels' stack from Show() to the start of Hide(); Back hides it by default.
+    bool StackOpen() const override { return IsShow(); }
+    bool OnBack() override;
 
 private:
     void StartScale(float to, eng::Ease ease, bool hiding);

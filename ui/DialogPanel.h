@@ -24,6 +24,8 @@ public:
     void OnOKBtnClick();
     void OnCancelBtnClick();
     void OnRealse() override;
+    // Back does not answer a dialog: one of its buttons must.
+    bool OnBack() override { return false; }
 
 protected:
     // Sets the texts (labels keep their last text when given empty) and which buttons show. The

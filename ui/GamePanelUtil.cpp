@@ -4,7 +4,9 @@
 #include <cstdio>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
 #include "foundation/Localization.h"
+#include "foundation/SoundManager.h"
 #include "foundation/Util.h"
 #include "ui/UISound.h"
 
@@ -45,6 +47,25 @@ std::string ColorHex(float r, float g, float b) {
 
 void SetActive(eng::GameObject* go, bool on) {
     if (go) go->SetActive(on);
+}
+
+void ToggleSound() {
+    SoundManager* sm = SoundManager::Instance();
+    if (!sm) return;
+    if (sm->SoundOpen()) {
+        sm->StopSound();
+        sm->StopMusic();
+    } else {
+        sm->ResumeMusic();
+        sm->ResumeSound();
+    }
+}
+
+void ShowSoundState(eng::Image* on, eng::Image* off) {
+    SoundManager* sm = SoundManager::Instance();
+    bool open = sm && sm->SoundOpen();
+    if (off) off->gameObject()->SetActive(!open);
+    if (on) on->gameObject()->SetActive(open);
 }
 
 }  // namespace gamepanels

@@ -6,6 +6,7 @@
 namespace eng {
 class GameObject;
 class Button;
+class Image;
 }  // namespace eng
 
 namespace gamepanels {
@@ -22,5 +23,11 @@ std::string SecondsText(float seconds);
 std::string ColorHex(float r, float g, float b);
 
 void SetActive(eng::GameObject* go, bool on);
+
+// The sound switch of the panels: effects then music off when sound is on, else music then effects
+// back on (the sound manager stores the choice).
+void ToggleSound();
+// Exactly one of the sound switch's two looks shows: `on` while sound is on.
+void ShowSoundState(eng::Image* on, eng::Image* off);
 
 }  // namespace gamepanels

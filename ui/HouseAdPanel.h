@@ -15,6 +15,8 @@ struct VeskGameData;
 
 class HouseAdPanel : public BasePanelUI {
 public:
+    // The card's own buttons close it; Back does not.
+    bool OnBack() override { return false; }
     eng::Ref<eng::Image> icon;
     eng::Ref<eng::Text> nameText, introduceText, adText, countdownText;
     eng::Ref<eng::Button> closeButton;  // shown once the countdown has run out

@@ -27,4 +27,8 @@ public:
     void UpdateLevelItems();
     LevelItem* CreateLevelItem();
     void OnMainButton();
+    bool OnBack() override {
+        OnMainButton();
+        return true;
+    }
 };

@@ -19,6 +19,7 @@ public:
 
     // Restarts the drift over `_hideTime` seconds, shows the tip and hides it after `_hideTime`.
     void ShowTip(const std::string& tip, BtnEventCallBack onHideCallBack, float _hideTime);
+    bool OnStack() const override { return false; }
 };
 
 // One queued fly tip.

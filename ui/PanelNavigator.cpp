@@ -6,13 +6,10 @@
 #include "engine/reflect/Register.h"
 #include "foundation/SoundManager.h"
 #include "game/GameCtrl.h"
-#include "ui/AchievementPanel.h"
-#include "ui/LevelPanel.h"
+#include "game/SolutionDemo.h"
 #include "ui/PausePanel.h"
 #include "ui/PlayPanel.h"
-#include "ui/ResultPanel.h"
-#include "ui/StartPanel.h"
-#include "ui/TwoBtnPanel.h"
+#include "ui/UIManager.h"
 
 void PanelNavigator::Update() {
     eng::AppEvents& app = eng::AppEvents::Get();
@@ -32,9 +29,9 @@ void PanelNavigator::Update() {
     if (eng::Input::GetKeyDown(eng::Key::Escape) || eng::Input::GetKeyDown(eng::Key::AC_Back)) Back();
 }
 
-bool PanelNavigator::PauseIfPlaying() {
+bool PanelNavigator::PauseGame() {
     GameCtrl* gc = GameCtrl::Instance();
-    if (!gc || gc->gameState != EGameState::Game) return false;
+    if (!gc || gc->gameState != EGameState::Game || SolutionDemo::Running()) return false;
     PlayPanel* play = gc->playPanel.get();
     PausePanel* pause = gc->pausePanel.get();
     if (!play || !play->IsShow() || !pause || pause->IsShow()) return false;
@@ -42,36 +39,7 @@ bool PanelNavigator::PauseIfPlaying() {
     return true;
 }
 
-bool PanelNavigator::Back() {
-    GameCtrl* gc = GameCtrl::Instance();
-    if (!gc) return false;
-    // The topmost screen first: dialogs, the lists over the menus, the pause menu, then the screens.
-    if (TwoBtnPanel* d = gc->twoBtnPanel.get(); d && d->IsShow()) return false;
-    if (AchievementPanel* a = gc->achievementPanel.get(); a && a->IsShow()) {
-        a->Hide();
-        return true;
-    }
-    if (PausePanel* p = gc->pausePanel.get(); p && p->IsShow()) {
-        p->OnContinueButton();
-        return true;
-    }
-    if (PauseIfPlaying()) return true;
-    if (ResultPanel* r = gc->resultPanel.get(); r && r->IsShow()) {
-        r->OnMainButton();
-        return true;
-    }
-    if (LevelPanel* l = gc->levelPanel.get(); l && l->IsShow()) {
-        l->OnMainButton();
-        return true;
-    }
-    if (StartPanel* s = gc->startPanel.get(); s && s->IsShow()) {
-        if (eng::GameObject* lr = s->levelRoot.get(); lr && lr->activeSelf()) {
-            s->OnBackButton();
-            return true;
-        }
-    }
-    return false;
-}
+bool PanelNavigator::Back() { return UIManager::Back(); }
 
 TARVO_REGISTER(RegisterPanelNavigator) {
     eng::TypeBuilder<PanelNavigator>("PanelNavigator")

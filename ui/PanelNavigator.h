@@ -7,10 +7,11 @@
 class PanelNavigator : public eng::Component {
 public:
     void Update() override;
-    // One step back from whatever is on top: true when something happened.
+    // One step back through the panel on top of the UI manager's stack: true when something happened.
     bool Back();
     // Opens the pause panel when a level is being played.
-    bool PauseIfPlaying();
+    bool PauseIfPlaying() { return PauseGame(); }
+    static bool PauseGame();
 
 private:
     bool musicHeld_ = false;  // the music channel was muted by a focus loss

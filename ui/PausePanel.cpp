@@ -34,12 +34,7 @@ void PausePanel::Hide() {
     BasePanelUI::Hide();
 }
 
-void PausePanel::UpdateSoundImage() {
-    SoundManager* sm = SoundManager::Instance();
-    bool on = sm && sm->SoundOpen();
-    if (eng::Image* i = soundOffImage.get()) i->gameObject()->SetActive(!on);
-    if (eng::Image* i = soundOnImage.get()) i->gameObject()->SetActive(on);
-}
+void PausePanel::UpdateSoundImage() { gamepanels::ShowSoundState(soundOnImage.get(), soundOffImage.get()); }
 
 void PausePanel::OnContinueButton() {
     gamepanels::PlayClick();
@@ -51,15 +46,7 @@ void PausePanel::OnContinueButton() {
 
 void PausePanel::OnSoundButton() {
     gamepanels::PlayClick();
-    if (SoundManager* sm = SoundManager::Instance()) {
-        if (sm->SoundOpen()) {
-            sm->StopSound();
-            sm->StopMusic();
-        } else {
-            sm->ResumeMusic();
-            sm->ResumeSound();
-        }
-    }
+    gamepanels::ToggleSound();
     UpdateSoundImage();
 }
 

@@ -23,6 +23,10 @@ public:
     void Show() override;
     void Hide() override;
     void UpdateSoundImage();
+    bool OnBack() override {
+        OnContinueButton();
+        return true;
+    }
 
     void OnContinueButton();
     void OnSoundButton();

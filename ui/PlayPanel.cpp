@@ -8,6 +8,8 @@
 #include "engine/ui/Text.h"
 #include "game/GameCtrl.h"
 #include "game/GameLevel.h"
+#include "game/SolutionDemo.h"
+#include "ui/PanelNavigator.h"
 #include "ui/GamePanelUtil.h"
 #include "ui/PausePanel.h"
 
@@ -83,13 +85,15 @@ void PlayPanel::SetJumpBtnCenterPos() {
 }
 
 void PlayPanel::OnPauseButton() {
-    if (LevelEnded()) return;
+    if (LevelEnded() || SolutionDemo::Running()) return;
     gamepanels::PlayClick();
     if (PausePanel* p = GameCtrl::Instance()->pausePanel.get()) p->Show();
 }
 
+bool PlayPanel::OnBack() { return PanelNavigator::PauseGame(); }
+
 void PlayPanel::OnTipButton() {
-    if (LevelEnded()) return;
+    if (LevelEnded() || SolutionDemo::Running()) return;
     gamepanels::PlayClick();
     TipBtnClick();
 }

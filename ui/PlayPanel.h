@@ -29,6 +29,8 @@ public:
 
     using BasePanelUI::Show;
     void Init() override;
+    // Back during play opens the pause panel.
+    bool OnBack() override;
     void BtnEvent() override;
     void Show() override;
     void OnRealse() override;

@@ -40,6 +40,10 @@ public:
     void RestartButtonPress(bool isFlag);
 
     void OnMainButton();
+    bool OnBack() override {
+        OnMainButton();
+        return true;
+    }
     void OnNextButton();
     void OnRestartButton();
     void OnRestartFlagButton();

@@ -12,9 +12,11 @@
 #include "game/GameCtrl.h"
 #include "shell/Main.h"
 #include "ui/AchievementPanel.h"
+#include "ui/AnalysisPanel.h"
 #include "ui/GamePanelUtil.h"
 #include "ui/LevelItem.h"
 #include "ui/UIManager.h"
+#include "ui/SettingPanel.h"
 
 using gamepanels::PlayClick;
 using gamepanels::SetActive;
@@ -150,11 +152,16 @@ void StartPanel::OnExLevelButton() {
             ui->ShowFlyTip(gamepanels::Loc("ui_ex_unlock_hint", "通过[一般36关]后开启"), 2);
 }
 
+bool StartPanel::OnBack() {
+    eng::GameObject* lr = levelRoot.get();
+    if (!lr || !lr->activeSelf()) return false;
+    OnBackButton();
+    return true;
+}
+
 void StartPanel::OnSettingButton() {
     PlayClick();
-    // Empty until the settings panel is part of the scene.
-    if (GameCtrl* gc = GameCtrl::Instance())
-        if (BasePanelUI* p = gc->settingPnael.get()) p->Show();
+    if (SettingPanel* p = UIManager::FindPanel<SettingPanel>()) p->Show();
 }
 
 void StartPanel::OnRateUsButton() {
@@ -170,9 +177,7 @@ void StartPanel::OnAchievementButton() {
 
 void StartPanel::OnAnalysisButton() {
     PlayClick();
-    // Empty until the statistics panel is part of the scene.
-    if (GameCtrl* gc = GameCtrl::Instance())
-        if (BasePanelUI* p = gc->analysisPanel.get()) p->Show();
+    if (AnalysisPanel* p = UIManager::FindPanel<AnalysisPanel>()) p->Show();
 }
 
 void StartPanel::OnShareButton() {

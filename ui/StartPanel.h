@@ -56,6 +56,8 @@ public:
     void Show() override;
     void OnEnable() override;
     void OnDisable() override;
+    // Back leaves the level selection for the start half.
+    bool OnBack() override;
 
     void ShowStart();
     void UpdateRedPoint();

@@ -22,6 +22,8 @@ public:
     eng::Ref<eng::Text> gameInfoText;
 
     using BasePanelUI::Show;
+    // The letter's own buttons close it; Back does not.
+    bool OnBack() override { return false; }
     // Shows the letter; `rewardCallBack` is the reward its buttons grant (once).
     void Show(BtnEventCallBack rewardCallBack) override;
     void UpdateText();

@@ -112,6 +112,15 @@ eng::RectTransform* UIManager::GetRectTransform() {
     return rt;
 }
 
+void UIManager::RegisterPanel(eng::Component* panel) {
+    UIManager* ui = Current();
+    if (!ui || !panel) return;
+    for (const eng::Ref<eng::Component>& r : ui->panels)
+        if (r.get() == panel) return;
+    std::erase_if(ui->panels, [](const eng::Ref<eng::Component>& r) { return !r.get(); });
+    ui->panels.emplace_back(panel);
+}
+
 std::vector<std::string> UIManager::ShownPanels() {
     std::vector<std::string> names;
     if (!eng::World::Exists()) return names;

@@ -11,6 +11,7 @@
 #include "foundation/Singleton.h"
 #include "ui/AdsPanelData.h"
 #include "ui/MessageTipUI.h"
+#include "ui/PanelStack.h"
 
 namespace eng {
 class Canvas;
@@ -39,6 +40,10 @@ public:
     std::deque<FlyTipData> tipDataQueue;                  // waiting, oldest first
     bool isShowFlyTip = false;                            // the pump is running
     std::array<AdsPanelData, 2> adsDataArray;
+    // The open panels, the last opened on top; Escape and Back ask the top one.
+    PanelStack openPanels;
+    // Every panel of the scene, registered by the panel itself when it starts.
+    std::vector<eng::Ref<eng::Component>> panels;
 
     UIManager();
     void Awake() override;
@@ -63,6 +68,29 @@ public:
     static void ReferenceFor(int w, int h, int big, int small, int& refW, int& refH);
     // Names of the panels now shown (fly tips left out), in scene order.
     static std::vector<std::string> ShownPanels();
+
+    // The live manager, when there is one (none is created).
+    static UIManager* Current() { return HasInstance() ? Instance() : nullptr; }
+    // Adds a panel to the registry (once).
+    static void RegisterPanel(eng::Component* panel);
+    // The registered panel of type T; nullptr when the scene has none.
+    template <class T>
+    static T* FindPanel() {
+        if (UIManager* ui = Current())
+            for (const eng::Ref<eng::Component>& r : ui->panels)
+                if (T* p = dynamic_cast<T*>(r.get())) return p;
+        return nullptr;
+    }
+    // The open panels' stack; nullptr without a manager.
+    static PanelStack* Stack() {
+        UIManager* ui = Current();
+        return ui ? &ui->openPanels : nullptr;
+    }
+    // One step back through the top panel: true when something happened.
+    static bool Back() {
+        PanelStack* s = Stack();
+        return s && s->Back();
+    }
 
 private:
     eng::ScreenWatch screen_;

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Pictures of the prop prefabs for docs/levels.md, drawn by the game itself.
 
-    python3 docs/props/make_pictures.py [build/tarvo]
+    python3 docs/props/make_pictures.py [build/tarvo [NAME ...]]
 
 For each prop a tiny scene (camera, a strip of ground with its top at y 0, the prefab instance) is
 written into a temporary copy of assets/ and shown headless for a few frames with --screenshot.
@@ -21,6 +21,12 @@ def inst(prefab, pos, **more):
     o = {'prefab': 'Prefabs/' + prefab, 'pos': pos}
     o.update(more)
     return o
+
+# Objects the props of the extra levels refer to.
+SIZE = {'name': 'Size', 'components': [{'type': 'EXScaleLevel'}]}
+CARDS = [{'name': 'Cards', 'components': [{'type': 'Ex12CardManager', 'finalEventTrigger': 'Removed'}]},
+         {'name': 'Removed', 'components': [{'type': 'TriggerCondition'}]}]
+PIPE = {'name': 'Pipe', 'pos': [8, -5], 'components': [{'type': 'EventMoveAdd', 'moveAdd': [0, 2, 0]}]}
 
 PICTURES = {
     'Gang': ((0, 0.8), 1.4, [inst('Monsters/Gang', [0, 0.4])]),
@@ -68,6 +74,36 @@ PICTURES = {
     'Ball': ((0, 0.8), 1.4, [inst('Props/Ball', [0, 0.45])]),
     'Wheel': ((0, 0.8), 1.4, [inst('Props/Wheel', [0, 0.5], components=[{'type': 'TweenRotation', 'playOnStart': False}])]),
     'FallingBlocks': ((1, 2.0), 1.8, [inst('Props/FallingBlocks', [0, 3])]),
+    'Potion': ((0, 0.8), 1.2, [SIZE] + [
+        inst('Props/Potion', [x, 0.5], components=[{'type': 'EXScalePotion', 'pitionType': kind, 'esl': 'Size'}],
+             set={'Art:SpriteRenderer': {'color': tint}})
+        for x, kind, tint in ((-1.5, 'N2S', '#6EC6FF'), (-0.5, 'S2N', '#8EE27A'), (0.5, 'N2B', '#FF7A6E'), (1.5, 'B2N', '#8EE27A'))]),
+    'ScaleSpring': ((0, 0.8), 1.4, [SIZE, inst('Props/ScaleSpring', [0, 0], components=[{'type': 'EXScaleSpring', 'exScaleLevel': 'Size'}])]),
+    'Card': ((0, 1.4), 1.4, CARDS + [
+        inst('Props/Card', [-1.2, 1.5], components=[{'type': 'Ex12Card', 'cardManager': 'Cards'}]),
+        inst('Props/Card', [0, 1.5], components=[{'type': 'Ex12Card', 'cardManager': 'Cards'}],
+             set={'Face': {'active': True}, 'Face/Number:TextMesh': {'text': '3'}}),
+        inst('Props/Card', [1.2, 1.5], components=[{'type': 'Ex12Card', 'cardManager': 'Cards'}],
+             set={'Face': {'active': True}, 'Face/Number:TextMesh': {'text': '5'}, 'Trap': {'active': True, 'pos': [0, -1.5]}})]),
+    'Door': ((0, 1.1), 1.4, [inst('Props/Door', [-1.3, 0]),
+                             inst('Props/Door', [0, 0], components=[{'type': 'ExDoor', 'curColor': 'Yellow'}],
+                                  set={'Art:SpriteRenderer': {'color': '#FFE46A'}}),
+                             inst('Props/Door', [1.3, 0], components=[{'type': 'ExDoor', 'curColor': 'Blue'}],
+                                  set={'Art:SpriteRenderer': {'color': '#7A8CFF'}})]),
+    'Battery': ((3.45, 0.8), 2.2, [PIPE, inst('Props/Battery', [0, 0.8], components=[{'type': 'ExBattery', 'moveAdd': 'Pipe:EventMoveAdd'}],
+                                             set={f'{w}:SpriteRenderer': {'color': '#00FF00'} for w in ('Line1', 'Line2', 'LineBox1', 'Line3', 'Line4')})]),
+    'FloorButton': ((0, 0.6), 1.2, [{'name': 'Order', 'components': [{'type': 'HellNumber3', 'boxs': ['Prop1']}]}] + [
+        inst('Props/FloorButton', [x, 0], components=[{'type': 'HellNumber3Box', 'hn3': 'Order'}], set=dict({'Digit:TextMesh': {'text': d}}, **more))
+        for x, d, more in ((-1.1, '2', {}), (0, '3', {'Up': {'active': False}, 'Down': {'active': True}, 'Round': {'active': True}}),
+                           (1.1, '1', {}))]),
+    'NumberKey': ((0, 1.1), 1.3, [{'name': 'Code', 'components': [{'type': 'HellNumber', 'numberList': [3, 1, 2]}]}] + [
+        inst('Props/NumberKey', [x, 1.2], components=[{'type': 'HellNumberButton', 'hellNumber': 'Code'}], set={'Digit:TextMesh': {'text': d}})
+        for x, d in ((-1.2, '3'), (0, '1'), (1.2, '2'))]),
+    'HellBattery': ((1.6, 1.2), 1.5, [inst('Props/HellBattery', [0, 1.2],
+                                       set={'Cell:SpriteRenderer': {'color': '#FFD84A'}, 'CellCap:SpriteRenderer': {'color': '#FFD84A'}})]),
+    'LightsGrid': ((0, 2.2), 2.0, [inst('Props/LightsGrid', [0, 2.2],
+                                        set={f'Cell{i}:SpriteRenderer': {'color': '#FFCC33'} for i in (1, 3, 4, 5, 7)})]),
+    'PinHint': ((0, 1.0), 2.2, [inst('Props/PinHint', [0, 1.0], active=True)]),
 }
 
 
@@ -90,7 +126,11 @@ def main():
     with tempfile.TemporaryDirectory() as tmp:
         assets = os.path.join(tmp, 'assets')
         shutil.copytree(os.path.join(ROOT, 'assets'), assets, ignore=shutil.ignore_patterns('Sound'))
+        # Further arguments name the pictures to draw (all by default).
+        only = set(sys.argv[2:])
         for name, (cam, size, objs) in PICTURES.items():
+            if only and name not in only:
+                continue
             # Water and fish have no ground where the pool is.
             doc = scene(cam, size, objs)
             if name in ('Water', 'Fish'):

@@ -626,6 +626,10 @@ void World::AddSystem(WorldSystem* s) {
     if (std::find(systems_.begin(), systems_.end(), s) == systems_.end()) systems_.push_back(s);
 }
 
+void World::AddSystemFirst(WorldSystem* s) {
+    if (std::find(systems_.begin(), systems_.end(), s) == systems_.end()) systems_.insert(systems_.begin(), s);
+}
+
 void World::RemoveSystem(WorldSystem* s) { systems_.erase(std::remove(systems_.begin(), systems_.end(), s), systems_.end()); }
 
 void World::Quit() {

@@ -113,6 +113,8 @@ public:
 
     // --- systems ---
     void AddSystem(WorldSystem* s);
+    // Before every other system: a feeder of input whose events the others see in the same frame.
+    void AddSystemFirst(WorldSystem* s);
     void RemoveSystem(WorldSystem* s);
 
     // Calls OnApplicationQuit on every live component.

@@ -16,12 +16,29 @@ struct State {
     bool mouseHeld[3]{}, mouseDown[3]{}, mouseUp[3]{};
     Vec2 mouse;
     float wheel = 0;
+    std::vector<int> pins;  // finger ids of the pinned fingers, oldest first
+    std::vector<Vec2> pinPositions;
 };
 State& st() {
     static State s;
     return s;
 }
 InputListener* gListener = nullptr;
+struct Hold {
+    bool on = false;
+    int scriptDepth = 0;
+    std::vector<Key> pass;
+    std::vector<PointerEvent> heldBack;
+};
+Hold& hold() {
+    static Hold h;
+    return h;
+}
+// True when a fed key is to change nothing.
+bool KeyHeldBack(Key k) {
+    const Hold& h = hold();
+    return h.on && h.scriptDepth == 0 && std::find(h.pass.begin(), h.pass.end(), k) == h.pass.end();
+}
 const char* kNames[kKeys] = {"None", "Left", "Right", "Up", "Down", "Space", "Escape", "Return", "Backspace", "Tab", "AC Back",
                              "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R",
                              "S", "T", "U", "V", "W", "X", "Y", "Z", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
@@ -52,6 +69,7 @@ void Input::SetListener(InputListener* l) { gListener = l; }
 
 void Input::SetKey(Key k, bool isDown) {
     if (gListener) gListener->OnKey(k, isDown);
+    if (KeyHeldBack(k)) return;
     State& s = st();
     size_t i = size_t(k);
     if (i == 0 || i >= kKeys || s.held[i] == isDown) return;
@@ -62,6 +80,15 @@ void Input::SetKey(Key k, bool isDown) {
 void Input::Pointer(const PointerEvent& e) {
     if (gListener) gListener->OnPointer(e);
     State& s = st();
+    if (Hold& h = hold(); h.on && h.scriptDepth == 0) {
+        bool downNow = e.id == kMouse ? s.mouseHeld[std::clamp(e.button, 0, 2)]
+                                      : std::any_of(s.touches.begin(), s.touches.end(),
+                                                    [&](const Touch& t) { return t.fingerId == e.id; });
+        if (e.phase != PointerPhase::Up || !downNow) {
+            h.heldBack.push_back(e);
+            return;
+        }
+    }
     s.events.push_back(e);
     if (e.id == kMouse) {
         s.mouse = e.position;
@@ -83,6 +110,13 @@ void Input::Pointer(const PointerEvent& e) {
         if (e.phase == PointerPhase::Move) it->position = e.position;
         else s.touches.erase(it);
     }
+    if (e.phase == PointerPhase::Up)
+        for (size_t i = 0; i < s.pins.size(); ++i)
+            if (s.pins[i] == e.id) {
+                s.pins.erase(s.pins.begin() + std::ptrdiff_t(i));
+                s.pinPositions.erase(s.pinPositions.begin() + std::ptrdiff_t(i));
+                break;
+            }
 }
 
 const std::vector<PointerEvent>& Input::events() { return st().events; }
@@ -93,7 +127,10 @@ bool Input::GetMouseButtonDown(int b) { return b >= 0 && b < 3 && st().mouseDown
 bool Input::GetMouseButtonUp(int b) { return b >= 0 && b < 3 && st().mouseUp[b]; }
 Vec2 Input::mousePosition() { return st().mouse; }
 
-void Input::Wheel(float notches) { st().wheel += notches; }
+void Input::Wheel(float notches) {
+    if (hold().on && hold().scriptDepth == 0) return;
+    st().wheel += notches;
+}
 
 float Input::wheelDelta() { return st().wheel; }
 
@@ -105,6 +142,33 @@ Vec2 Input::primaryPosition() {
     return s.touches.front().position;
 }
 
+bool Input::TogglePin(Vec2 screen) {
+    State& s = st();
+    for (size_t i = 0; i < s.pins.size(); ++i) {
+        Vec2 d = s.pinPositions[i] - screen;
+        if (d.x * d.x + d.y * d.y > kPinRadius * kPinRadius) continue;
+        Pointer({s.pins[i], PointerPhase::Up, s.pinPositions[i]});  // the release unpins it
+        return false;
+    }
+    for (int id = kFirstPin; id > kFirstPin - kMaxPins; --id) {
+        bool used = std::any_of(s.touches.begin(), s.touches.end(), [&](const Touch& t) { return t.fingerId == id; });
+        if (used) continue;
+        Pointer({id, PointerPhase::Down, screen});
+        // Input held for a script keeps the press back: then nothing is pinned.
+        if (std::none_of(s.touches.begin(), s.touches.end(), [&](const Touch& t) { return t.fingerId == id; })) return false;
+        s.pins.push_back(id);
+        s.pinPositions.push_back(screen);
+        return true;
+    }
+    return false;
+}
+
+void Input::LiftAllPins() {
+    while (!st().pins.empty()) TogglePin(st().pinPositions.front());
+}
+
+const std::vector<Vec2>& Input::pinPositions() { return st().pinPositions; }
+
 void Input::EndFrame() {
     State& s = st();
     s.down.fill(false);
@@ -112,10 +176,30 @@ void Input::EndFrame() {
     for (int b = 0; b < 3; ++b) s.mouseDown[b] = s.mouseUp[b] = false;
     s.events.clear();
     s.wheel = 0;
+    hold().heldBack.clear();
     GameController::EndFrame();
 }
 
+void Input::HoldForScript(bool on, std::vector<Key> pass) {
+    Hold& h = hold();
+    h.pass = std::move(pass);
+    h.on = on;
+    if (!on) return;
+    State& s = st();
+    for (size_t i = 1; i < kKeys; ++i)
+        if (s.held[i] && std::find(h.pass.begin(), h.pass.end(), Key(i)) == h.pass.end()) {
+            s.held[i] = false;
+            s.up[i] = true;
+        }
+}
+
+bool Input::heldForScript() { return hold().on; }
+const std::vector<PointerEvent>& Input::heldBackEvents() { return hold().heldBack; }
+Input::ScriptInput::ScriptInput() { ++hold().scriptDepth; }
+Input::ScriptInput::~ScriptInput() { --hold().scriptDepth; }
+
 void Input::Reset() {
+    hold() = Hold{};
     st() = State{};
     GameController::Reset();
 }

@@ -69,6 +69,20 @@ public:
     static bool primaryHeld();
     static Vec2 primaryPosition();
 
+    // Pinned fingers: the desktop's way to hold several points with one mouse. Ctrl + left click pins
+    // a finger at that point (a touch down that stays); Ctrl + left click within kPinRadius pixels of
+    // a pinned finger lifts it again. They are ordinary touches (ids kFirstPin downwards), so stage
+    // objects, UI buttons, gestures and the replay recorder see them as fingers.
+    static constexpr int kFirstPin = 9;
+    static constexpr int kMaxPins = 4;
+    static constexpr float kPinRadius = 40;
+    // Pins or lifts at a screen point; true when a finger was pinned, false when one was lifted (or
+    // every pin id is taken by a finger, or input is held for a script).
+    static bool TogglePin(Vec2 screen);
+    static void LiftAllPins();
+    // Screen positions of the pinned fingers, oldest first.
+    static const std::vector<Vec2>& pinPositions();
+
     // Game-controller controls (engine/input/GameController.h): "Jump" (south button), "Pause" (start).
     static float GetAxisHorizontal();
     static float GetAxisVertical();
@@ -78,6 +92,22 @@ public:
 
     // At most one listener; nullptr removes it. Reset() leaves it in place.
     static void SetListener(InputListener* l);
+
+    // Input held for a script (a demonstration that plays a recorded input): while held, keys and
+    // pointer presses fed from outside a ScriptInput scope change nothing, except the keys in `pass`
+    // and the release of a pointer already down; the held-back pointer events of the frame are kept
+    // in heldBackEvents(). Holding releases the keys then held (other than `pass`).
+    static void HoldForScript(bool on, std::vector<Key> pass = {});
+    static bool heldForScript();
+    static const std::vector<PointerEvent>& heldBackEvents();
+    // Feeds within its lifetime count as the script's own.
+    class ScriptInput {
+    public:
+        ScriptInput();
+        ~ScriptInput();
+        ScriptInput(const ScriptInput&) = delete;
+        ScriptInput& operator=(const ScriptInput&) = delete;
+    };
 
     // Clears this frame's down/up edges and events; called after each frame.
     static void EndFrame();

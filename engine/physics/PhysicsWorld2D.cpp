@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/input/Gestures.h"
 #include "engine/input/StagePointer.h"
 
 namespace eng::phys {
@@ -184,11 +185,14 @@ PhysicsWorld2D::PhysicsWorld2D() {
     ground_ = world_->CreateBody(&gd);
     stepDt_ = owner_->fixedDeltaTime();
     pointer_ = std::make_unique<StagePointerInput>();
+    gestures_ = std::make_unique<GestureSystem>();
     owner_->AddSystem(this);
     owner_->AddSystem(pointer_.get());
+    owner_->AddSystem(gestures_.get());
 }
 
 PhysicsWorld2D::~PhysicsWorld2D() {
+    owner_->RemoveSystem(gestures_.get());
     owner_->RemoveSystem(pointer_.get());
     owner_->RemoveSystem(this);
     for (BodyState* b : bodies_)

@@ -18,6 +18,7 @@ class b2Joint;
 
 namespace eng {
 class StagePointerInput;
+class GestureSystem;
 
 namespace phys {
 
@@ -157,6 +158,7 @@ private:
     std::unique_ptr<b2World> world_;
     b2Body* ground_ = nullptr;
     std::unique_ptr<StagePointerInput> pointer_;
+    std::unique_ptr<GestureSystem> gestures_;
     std::vector<BodyState*> bodies_;  // creation order
     std::vector<ColliderState*> colliders_;  // creation order
     std::vector<Pair> cur_, prev_;

@@ -22,6 +22,16 @@ SdlWindow& SdlWindow::Get() {
 
 SdlWindow::~SdlWindow() { Close(); }
 
+namespace {
+// The open window as the game's display-mode switch.
+class SdlWindowMode : public WindowMode {
+public:
+    bool CanSwitch() const override { return true; }
+    bool Fullscreen() const override { return SdlWindow::Get().fullscreen(); }
+    void SetFullscreen(bool on) override { SdlWindow::Get().SetFullscreen(on); }
+};
+}  // namespace
+
 bool SdlWindow::Open(int w, int h, const std::string& title) {
     if (window_) return true;
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -30,6 +40,7 @@ bool SdlWindow::Open(int w, int h, const std::string& title) {
         Log::Error(std::string("No display for a window: ") + SDL_GetError());
         return false;
     }
+    Services::Get().touchScreen = SDL_GetNumTouchDevices() > 0;
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) Log::Info(std::string("Game controllers unavailable: ") + SDL_GetError());
     if (w <= 0 || h <= 0) {
         w = 1280;
@@ -55,6 +66,7 @@ bool SdlWindow::Open(int w, int h, const std::string& title) {
     quit_ = false;
     AppEvents::Get().Reset();
     UpdateScreenSize();
+    Services::Get().SetWindowMode(std::make_unique<SdlWindowMode>());
     return true;
 }
 
@@ -73,8 +85,13 @@ int SdlWindow::FingerSlot(int64_t id, bool create) {
     for (int i = 0; i < 10; ++i)
         if (fingerUsed_[i] && fingers_[i] == id) return i;
     if (!create) return -1;
+    auto pinned = [](int id) {
+        for (int t = 0; t < Input::touchCount(); ++t)
+            if (Input::GetTouch(t).fingerId == id) return true;
+        return false;
+    };
     for (int i = 0; i < 10; ++i)
-        if (!fingerUsed_[i]) {
+        if (!fingerUsed_[i] && !pinned(i)) {
             fingerUsed_[i] = true;
             fingers_[i] = id;
             return i;
@@ -161,6 +178,16 @@ bool SdlWindow::PumpEvents() {
             case SDL_MOUSEBUTTONUP: {
                 if (e.button.which == SDL_TOUCH_MOUSEID) break;
                 int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
+                // Ctrl + left click pins (or lifts) a finger instead of pressing; its release is swallowed.
+                if (b == 0 && e.type == SDL_MOUSEBUTTONDOWN && (SDL_GetModState() & KMOD_CTRL)) {
+                    Input::TogglePin({e.button.x * pointScaleX_, e.button.y * pointScaleY_});
+                    pinClick_ = true;
+                    break;
+                }
+                if (b == 0 && e.type == SDL_MOUSEBUTTONUP && pinClick_) {
+                    pinClick_ = false;
+                    break;
+                }
                 Input::Pointer({Input::kMouse, e.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up,
                                 {e.button.x * pointScaleX_, e.button.y * pointScaleY_}, b});
                 break;
@@ -170,6 +197,7 @@ bool SdlWindow::PumpEvents() {
             case SDL_FINGERUP: {
                 Vec2 pos{e.tfinger.x * float(Services::Get().screenWidth), e.tfinger.y * float(Services::Get().screenHeight)};
                 if (e.type == SDL_FINGERDOWN) {
+                    Services::Get().touchScreen = true;  // a screen plugged in after the start
                     int s = FingerSlot(e.tfinger.fingerId, true);
                     if (s >= 0) Input::Pointer({s, PointerPhase::Down, pos, 0});
                 } else if (e.type == SDL_FINGERMOTION) {

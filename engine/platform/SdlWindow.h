@@ -30,6 +30,9 @@ public:
     // Draws the current frame again and saves it as PNG (not shown).
     bool Screenshot(const std::string& file);
     void ToggleFullscreen();
+    void SetFullscreen(bool on) {
+        if (on != fullscreen_) ToggleFullscreen();
+    }
     bool fullscreen() const { return fullscreen_; }
     void Close();
     RenderDevice* device() { return device_.get(); }
@@ -47,6 +50,7 @@ private:
     float pointScaleX_ = 1, pointScaleY_ = 1;  // output pixels per window point
     int64_t fingers_[10];
     bool fingerUsed_[10] = {};
+    bool pinClick_ = false;  // the left button went down as a pin toggle
 };
 
 }  // namespace eng

@@ -140,6 +140,7 @@ Services& Services::Get() {
 
 void Services::Reset(bool isHeadless) {
     headless = isHeadless;
+    touchScreen = false;
     platform = RuntimePlatform::DesktopHost;
     network = NetworkReachability::ReachableViaLocalAreaNetwork;
     language = SystemLanguage::English;
@@ -150,6 +151,7 @@ void Services::Reset(bool isHeadless) {
     random_.Seed(1);
     bridge_ = std::make_unique<NativeBridge>();
     video_ = std::make_unique<VideoPlayer>();
+    window_ = std::make_unique<WindowMode>();
     if (isHeadless) urls_ = std::make_unique<RecordingUrlOpener>();
     else urls_ = std::make_unique<DesktopUrlOpener>();
 }

@@ -100,6 +100,15 @@ public:
     virtual void PlayFullScreen(const std::string& url, std::function<void()> onFinished);
 };
 
+// The display mode of the desktop window. Headless runs and phones have no window to switch.
+class WindowMode {
+public:
+    virtual ~WindowMode() = default;
+    virtual bool CanSwitch() const { return false; }
+    virtual bool Fullscreen() const { return false; }
+    virtual void SetFullscreen(bool /*on*/) {}
+};
+
 class Services {
 public:
     static Services& Get();
@@ -111,6 +120,8 @@ public:
     SystemLanguage language = SystemLanguage::English;
     int screenWidth = 1920, screenHeight = 1080;
     bool headless = true;
+    // A touch screen is attached (the window finds out); without one the mouse stands in for fingers.
+    bool touchScreen = false;
     bool screenAwake = false;
     std::string dataDir;
     std::string engineVersion = "Tarvo engine 1.0";
@@ -120,6 +131,8 @@ public:
     NativeBridge& bridge() { return *bridge_; }
     UrlOpener& urls() { return *urls_; }
     VideoPlayer& video() { return *video_; }
+    WindowMode& window() { return *window_; }
+    void SetWindowMode(std::unique_ptr<WindowMode> w) { window_ = std::move(w); }
     void SetVideoPlayer(std::unique_ptr<VideoPlayer> v) { video_ = std::move(v); }
     void SetClock(std::unique_ptr<Clock> c) { clock_ = std::move(c); }
     void SetBridge(std::unique_ptr<NativeBridge> b) { bridge_ = std::move(b); }
@@ -137,6 +150,7 @@ private:
     std::unique_ptr<NativeBridge> bridge_;
     std::unique_ptr<UrlOpener> urls_;
     std::unique_ptr<VideoPlayer> video_;
+    std::unique_ptr<WindowMode> window_ = std::make_unique<WindowMode>();
 };
 
 }  // namespace eng

@@ -1347,6 +1347,54 @@ def w_mushroom(cv):
     shine(cv, cap, 6, 5, 0.4)
 
 
+# --- the extra levels' puzzles
+
+def w_potion(cv):
+    """A round flask with a white drink, tinted per potion at draw time."""
+    glass = Circle(64, 84, 38) | RoundRect(50, 22, 78, 60, 6)
+    cv.fill(glass.grow(5), OUT)
+    cv.fill(glass, rgb('#E4ECF4'))
+    drink = Circle(64, 84, 32) & HalfPlane(0, -1, -66)
+    cv.fill(drink, vgrad(66, WHITE, 116, rgb('#D6DCE6')))
+    cv.fill(drink - drink.move(0, -6), rgb('#C2C9D6'))
+    cork = RoundRect(46, 8, 82, 28, 6)
+    outlined(cv, cork, vgrad(8, PAL['wood']['light'], 28, PAL['wood']['base']), 5)
+    shine(cv, Circle(64, 84, 38), inset=6, thick=6, alpha=0.7, dx=-6)
+    for x, y, r in ((52, 88, 5), (74, 100, 4)):
+        cv.fill(Circle(x, y, r), WHITE, 0.8)
+
+
+def w_card(cv, face):
+    """A playing card of the memory game: its back, or its light face for a number on top."""
+    s = RoundRect(10, 6, 118, 186, 14)
+    cv.fill(s.grow(5), OUT)
+    if face:
+        p = PAL['white']
+        cv.fill(s, vgrad(6, p['light'], 186, p['base']))
+        cv.fill(ring(s.grow(-8), 4), p['dark'])
+        return
+    p = PAL['purple']
+    cv.fill(s, vgrad(6, p['light'], 186, p['base']))
+    inner = RoundRect(24, 20, 104, 172, 8)
+    cv.fill(ring(inner, 5), p['dark'])
+    outlined(cv, question_mark(64, 88, 1.3), WHITE, 4)
+    shine(cv, s, 6, 6, 0.5)
+
+
+def w_battery(cv):
+    """A battery standing on its minus pole, plus cap up."""
+    body = RoundRect(28, 26, 100, 122, 10)
+    cap = RoundRect(50, 8, 78, 28, 4)
+    cv.fill((body | cap).grow(5), OUT)
+    cv.fill(cap, PAL['grey']['base'])
+    cv.fill(body, vgrad(26, PAL['slate']['light'], 122, PAL['slate']['base']))
+    top = body & HalfPlane(0, 1, 58)
+    cv.fill(top, vgrad(26, PAL['gold']['light'], 58, PAL['gold']['base']))
+    cv.fill(Rect(56, 74, 72, 80), WHITE)
+    cv.fill(Rect(61, 69, 67, 85), WHITE)
+    shine(cv, body, 6, 6, 0.5)
+
+
 def w_pan(cv):
     sl = PAL['slate']
     hz = PAL['hazard']
@@ -1584,6 +1632,10 @@ def build_registry():
 
     add(f'{ART}/world/super_star.png', 128, 128, w_super_star, note='makes the unit invincible')
     add(f'{ART}/world/mushroom.png', 128, 128, w_mushroom)
+    add(f'{ART}/world/potion.png', 128, 128, w_potion, note='size potion, white drink: tint at draw time')
+    add(f'{ART}/world/card_back.png', 128, 192, w_card, False, note='1 x 1.5 units, memory card face down')
+    add(f'{ART}/world/card_face.png', 128, 192, w_card, True, note='1 x 1.5 units, light face for a number on top')
+    add(f'{ART}/world/battery.png', 128, 128, w_battery, note='plus cap up')
     add(f'{ART}/world/pan.png', 192, 96, w_pan, note='1.5 x 0.75 units, hot pan, handle to the right')
     add(f'{ART}/world/wheel.png', 128, 128, w_wheel, note='spins about the centre')
     add(f'{ART}/world/lever_base.png', 128, 64, w_lever_base, note='1 x 0.5 units; the bar pivots at (64, 22)')
