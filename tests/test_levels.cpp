@@ -137,6 +137,26 @@ void OpenExtraLevels(const testsupport::TempDir& dir) {
 }
 }  // namespace
 
+// The 32 Hard levels in a row on one store: the first load counts the Normal category as completed,
+// each win unlocks the next Hard level, the last opens Hell, and loading Hell's first level counts Hard
+// as completed. (Easy and Normal before them are played through by the test above.)
+TEST(HardCategory, TheWinReplaysInARowUnlockOneAfterAnotherAndOpenHell) {
+    std::vector<LevelCase> hard = ConsecutiveLevels(201, 232);
+    if (hard.size() < 32) GTEST_SKIP() << "only " << hard.size() << " of the 32 Hard levels exist from 201 on";
+    testsupport::TempDir d;
+    auto prefs = WinInARow(hard, d);
+    ASSERT_FALSE(prefs.empty());
+    EXPECT_EQ(prefs["CurGameLevelHard"], 232);
+    EXPECT_EQ(prefs["CurGameLevelHell"], 301);
+    for (int id = 201; id <= 232; ++id) EXPECT_EQ(prefs["LEVEL_STAR_" + std::to_string(id)], 1) << id;
+    EXPECT_EQ(prefs["archieve12cur"], 1) << "LevelCompleteNormal counts the load of level 201";
+    EXPECT_FALSE(prefs.contains("archieve16cur"));
+    auto r = testsupport::RunTarvo({"--headless", "--data-dir", d.path(), "--level", "301", "--frames", "2", "--report", "-"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    prefs = nlohmann::json::parse(testsupport::RunTarvo({"--data-dir", d.path(), "--dump-prefs"}).out);
+    EXPECT_EQ(prefs["archieve16cur"], 1) << "LevelCompleteHard counts the load of level 301";
+}
+
 // The 15 scale levels in a row on one store with the extra levels open: each win unlocks the next one
 // and stars the one won. After 514 the last real level, 515, is unlocked; winning it unlocks the
 // placeholder 516 as well, which is what marks the category as passed.
