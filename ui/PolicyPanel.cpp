@@ -8,10 +8,16 @@
 #include "engine/ui/Text.h"
 #include "foundation/Util.h"
 #include "ui/GamePanelUtil.h"
+#include "ui/UIManager.h"
 
 const char* PolicyPanel::TitleKey(Document doc) { return doc == Document::Privacy ? "ui_privacy" : "ui_user_agreement"; }
 const char* PolicyPanel::TextKey(Document doc) {
     return doc == Document::Privacy ? "policy_privacy_text" : "policy_agreement_text";
+}
+
+void PolicyPanel::Open(Document doc, const std::string& url) {
+    if (PolicyPanel* p = UIManager::FindPanel<PolicyPanel>()) p->ShowDocument(doc, url);
+    else Util::OpenURL(url);
 }
 
 void PolicyPanel::BtnEvent() {

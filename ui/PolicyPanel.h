@@ -27,6 +27,8 @@ public:
     // Makes the scrolled content as tall as the wrapped text.
     void FitContent();
 
+    // Shows `doc` in the scene's reader; without one, opens `url` in the browser.
+    static void Open(Document doc, const std::string& url);
     // Language-table keys of a document's title and text.
     static const char* TitleKey(Document doc);
     static const char* TextKey(Document doc);

@@ -9,7 +9,6 @@
 #include "foundation/Util.h"
 #include "ui/GamePanelUtil.h"
 #include "ui/PolicyPanel.h"
-#include "ui/UIManager.h"
 
 namespace {
 void Wire(const eng::Ref<eng::Button>& b, eng::Delegate<void()> d) {
@@ -17,10 +16,6 @@ void Wire(const eng::Ref<eng::Button>& b, eng::Delegate<void()> d) {
 }
 void Fill(std::string& url, const char* key) {
     if (url.empty()) url = UrlConfig::Get(key);
-}
-void ShowDocument(PolicyPanel::Document doc, const std::string& url) {
-    if (PolicyPanel* p = UIManager::FindPanel<PolicyPanel>()) p->ShowDocument(doc, url);
-    else Util::OpenURL(url);  // a scene without the reader still reaches the web version
 }
 }  // namespace
 
@@ -79,9 +74,9 @@ void ProtocolPanel::OnYongHu() {
     OpenYongHu();
 }
 
-void ProtocolPanel::OpenYinSi() { ShowDocument(PolicyPanel::Document::Privacy, yinSiUrl); }
-void ProtocolPanel::OpenYinSi4399() { ShowDocument(PolicyPanel::Document::Privacy, yinSiUrl4399); }
-void ProtocolPanel::OpenYongHu() { ShowDocument(PolicyPanel::Document::UserAgreement, yongHuUrl); }
+void ProtocolPanel::OpenYinSi() { PolicyPanel::Open(PolicyPanel::Document::Privacy, yinSiUrl); }
+void ProtocolPanel::OpenYinSi4399() { PolicyPanel::Open(PolicyPanel::Document::Privacy, yinSiUrl4399); }
+void ProtocolPanel::OpenYongHu() { PolicyPanel::Open(PolicyPanel::Document::UserAgreement, yongHuUrl); }
 
 TARVO_REGISTER(RegisterProtocolPanel) {
     eng::TypeBuilder<ProtocolPanel>("ProtocolPanel")
