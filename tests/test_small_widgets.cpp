@@ -5,6 +5,7 @@
 #include "test_gamepanels_fixture.h"
 #include "ui/ImageFrameAnimation.h"
 #include "ui/RateUsPanel.h"
+#include "ui/ShopPanel.h"
 
 class SmallWidgetsTest : public GamePanelsTest {};
 
@@ -56,4 +57,50 @@ TEST_F(SmallWidgetsTest, TheRatingAndGroupPanelsOpenTheirPages) {
     urls->opened.clear();
     join->buttonQQ->Press();
     EXPECT_EQ(urls->opened, std::vector<std::string>{UrlConfig::Get(UrlConfig::QQGroup)});
+}
+
+TEST_F(SmallWidgetsTest, AShopRowShowsAdsForAFreeOfferAndThePriceOtherwise) {
+    Boot();
+    eng::GameObject* go = eng::W().CreateObject("Row");
+    auto* item = go->AddComponent<ShopItem>();
+    item->priceText = go->AddComponent<eng::Text>();
+    eng::GameObject* count = eng::W().CreateObject("Count");
+    item->countText = count->AddComponent<eng::Text>();
+    const struct {
+        int price;
+        bool free;
+        const char* label;
+    } cases[] = {{0, true, "<color=#FF0000>Ads</color>"}, {-2, true, "<color=#FF0000>Ads</color>"}, {3, false, "3$"}};
+    for (auto& c : cases) {
+        item->Init(ShopData{7, c.price, 5, ""});
+        EXPECT_EQ(item->isFree, c.free) << c.price;
+        EXPECT_EQ(item->priceText->text, c.label) << c.price;
+        EXPECT_EQ(item->countText->text, "x5");
+    }
+}
+
+TEST_F(SmallWidgetsTest, TheShopListHasOneRowPerOfferOfTheGame) {
+    Boot();
+    eng::GameObject* go = eng::W().CreateObject("Shop");
+    eng::GameObject* root = eng::W().CreateObject("Root");
+    root->transform()->SetParent(go->transform(), false);
+    eng::GameObject* grid = eng::W().CreateObject("Grid");
+    grid->transform()->SetParent(root->transform(), false);
+    eng::GameObject* tmpl = eng::W().CreateObject("Template");
+    tmpl->transform()->SetParent(grid->transform(), false);
+    tmpl->AddComponent<ShopItem>();
+    auto* shop = go->AddComponent<ShopPanel>();
+    shop->rootRect = root->AddComponent<eng::RectTransform>();
+    shop->gridTsf = grid;
+    shop->shopItemTemplate = tmpl;
+    Frames(1);
+    for (int round = 0; round < 2; ++round) {  // the second show reuses the rows
+        shop->Show();
+        ASSERT_EQ(shop->shopItems.size(), gc->ShopDatas().size());
+        ASSERT_EQ(shop->shopItems.size(), 1u);
+        EXPECT_EQ(shop->shopItems[0]->data.id, 1);
+        EXPECT_TRUE(shop->shopItems[0]->isFree);
+        EXPECT_FALSE(tmpl->activeSelf());
+        shop->Hide();
+    }
 }
