@@ -6,6 +6,7 @@
 #include "ui/ImageFrameAnimation.h"
 #include "ui/RateUsPanel.h"
 #include "ui/ShopPanel.h"
+#include "ui/UGuiImageShadow.h"
 
 class SmallWidgetsTest : public GamePanelsTest {};
 
@@ -103,4 +104,35 @@ TEST_F(SmallWidgetsTest, TheShopListHasOneRowPerOfferOfTheGame) {
         EXPECT_FALSE(tmpl->activeSelf());
         shop->Hide();
     }
+}
+
+TEST_F(SmallWidgetsTest, AnImageShadowSitsBehindAtItsOffsetFollowsAndGoesWithTheImage) {
+    Boot();
+    eng::GameObject* parent = eng::W().FindByPath("UIRootCanvas");
+    eng::GameObject* go = eng::W().CreateObject("Logo");
+    go->transform()->SetParent(parent->transform(), false);
+    auto* rt = go->AddComponent<eng::RectTransform>();
+    rt->sizeDelta = {120, 80};
+    auto* img = go->AddComponent<eng::Image>();
+    img->sprite = "Art/ui/star_on";
+    go->transform()->SetLocalPosition({10, 20, 0});
+    go->AddComponent<UGuiImageShadow>();
+    Frames(1);
+    eng::Transform* sh = parent->transform()->Find("Logo_shadow");
+    ASSERT_NE(sh, nullptr);
+    EXPECT_EQ(sh->GetSiblingIndex(), 0);  // drawn first, behind
+    auto* simg = sh->gameObject()->GetComponent<eng::Image>();
+    EXPECT_EQ(simg->sprite, img->sprite);
+    EXPECT_EQ(simg->color, (eng::Color{0, 0, 0, 0.3f}));
+    EXPECT_EQ(sh->gameObject()->GetComponent<eng::RectTransform>()->sizeDelta, rt->sizeDelta);
+    EXPECT_EQ(sh->localPosition(), (eng::Vec3{13, 23, 0}));
+    go->transform()->SetLocalPosition({-50, 0, 0});
+    go->transform()->SetLocalScale({2, 2, 1});
+    Frames(1);
+    EXPECT_EQ(sh->localPosition(), (eng::Vec3{-47, 3, 0}));
+    EXPECT_EQ(sh->localScale(), (eng::Vec3{2, 2, 1}));
+    eng::W().Destroy(go);
+    Frames(2);
+    EXPECT_EQ(parent->transform()->Find("Logo_shadow"), nullptr);
+    EXPECT_EQ(Count("Script was destroyed"), 1);
 }
