@@ -92,7 +92,7 @@ TEST_F(ProtocolPanelTest, TheLinksOpenTheGamesOwnTextsWithTheirWebVersions) {
         EXPECT_EQ(ClickSounds(W(c.link)), 1);
         ASSERT_TRUE(Policy()->IsShow());
         EXPECT_EQ(TextAt(P("Header/Title")), gamepanels::Loc(c.titleKey));
-        const std::string body = TextAt(P("ScrollView/Content/Body"));
+        const std::string body = TextAt(P("ScrollView/Viewport/Content/Body"));
         EXPECT_EQ(body, gamepanels::Loc(c.textKey));
         EXPECT_GT(body.size(), 400u);
         EXPECT_TRUE(urls->opened.empty());  // read in the game first
@@ -111,7 +111,8 @@ TEST_F(ProtocolPanelTest, TheReaderScrollsALongTextFromItsTop) {
     Click(W("Links/YinSiButton"));
     eng::ScrollRect* s = eng::W().FindByPath(P("ScrollView"))->GetComponent<eng::ScrollRect>();
     ASSERT_NE(s, nullptr);
-    auto* view = s->gameObject()->GetComponent<eng::RectTransform>();
+    auto* view = s->viewport.get();
+    ASSERT_NE(view, nullptr);
     EXPECT_GT(s->content->height(), view->height() * 1.5f);  // the whole text, taller than the view
     EXPECT_NEAR(s->verticalNormalizedPosition(), 1, 1e-3);
     s->SetVerticalNormalizedPosition(0);
