@@ -8,7 +8,8 @@
 #include "engine/reflect/Register.h"
 #include "engine/store/Prefs.h"
 #include "shell/Main.h"
-#include "ui/UIManager.h"
+#include "ui/GamePanelUtil.h"
+#include "ui/PrivacyUI.h"
 
 using eng::Log;
 
@@ -34,11 +35,13 @@ void SDKManager::InitSDKManager() {
         InitSdk();
         return;
     }
-    // The consent question with the shared two-button box until the privacy prompt has its own panel.
-    UIManager* ui = UIManager::HasInstance() ? UIManager::Instance() : nullptr;
-    if (!ui) return;
-    ui->ShowTwoBtnBox("《隐私政策》《用户协议》", "同意", "拒绝",
-                      [this] {
+    auto* prompt = dynamic_cast<PrivacyUI*>(privacyUI.get());
+    if (!prompt) {
+        Log::Error("SDKManager: privacyUI is not a consent question");
+        return;
+    }
+    prompt->ShowPrivacyUI(gamepanels::Loc("ui_agree", "同意"), gamepanels::Loc("ui_refuse", "拒绝"),
+                          [this] {
                           eng::Prefs::SetInt(KEY_SHOW_PRIVACY, 1);
                           InitSdk();
                       },

@@ -15,6 +15,8 @@ const std::pair<const char*, const char*> kDefaults[] = {
     {UrlConfig::PrivacyUrl_Qalm, "https://games.tarvo.example/legal/qalm/privacy.html"},
     {UrlConfig::UserAgreementUrl_Qalm, "https://games.tarvo.example/legal/qalm/user-agreement.html"},
     {UrlConfig::PrivacyUrl_Google, "https://games.tarvo.example/legal/privacy-google.html"},
+    {UrlConfig::PrivacyUrl_4399, "https://games.tarvo.example/legal/privacy-4399.html"},
+    {UrlConfig::ChildrenPrivacyUrl, "https://games.tarvo.example/legal/children-privacy.html"},
     {UrlConfig::ForumUrl, "tarvokb://forum/detail?topic_id=1017"},
     {UrlConfig::DeveloperPageHYKB, "https://kb.games.tarvo.example/developer/tarvo-studio"},
     {UrlConfig::DeveloperPageGooglePlay, "https://play.games.tarvo.example/store/apps/dev?id=TarvoStudio"},

@@ -22,6 +22,8 @@ public:
     static constexpr const char* PrivacyUrl_Qalm = "PrivacyUrl_Qalm";
     static constexpr const char* UserAgreementUrl_Qalm = "UserAgreementUrl_Qalm";
     static constexpr const char* PrivacyUrl_Google = "PrivacyUrl_Google";
+    static constexpr const char* PrivacyUrl_4399 = "PrivacyUrl_4399";
+    static constexpr const char* ChildrenPrivacyUrl = "ChildrenPrivacyUrl";
     static constexpr const char* ForumUrl = "Value_ForumUrl";
     static constexpr const char* DeveloperPageHYKB = "DeveloperPage_HYKB";
     static constexpr const char* DeveloperPageGooglePlay = "DeveloperPage_GooglePlay";

@@ -111,6 +111,17 @@ void AchievementCtrl::UpdateAchievementData(AchievementType at, int addValue) {
     }
 }
 
+void AchievementCtrl::ResetAll() {
+    Prefs::BeginBatch();
+    for (const AchievementGoal& a : kAchievements) Prefs::SetInt(CounterKey(a.type), 0);
+    for (AchievementData& d : dataList) {
+        d.curValue = 0;
+        d.isComplete = false;
+    }
+    SetHaveNew(false);
+    Prefs::EndBatch();
+}
+
 TARVO_REGISTER(RegisterAchievementCtrl) {
     std::vector<std::pair<std::string, int>> members;
     for (int i = 0; i < int(std::size(kNames)); ++i) members.emplace_back(kNames[i], i);

@@ -29,4 +29,6 @@ public:
     AchievementData& CreateAchievementData(AchievementType at, int conditionV);
     void UpdateAchievementData(AchievementType at, int addValue);
     const AchievementData* GetAchievementData(AchievementType at) const;
+    // Every counter back to 0, nothing complete, no new-achievement marker (a deleted saved game).
+    void ResetAll();
 };

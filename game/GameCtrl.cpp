@@ -16,6 +16,7 @@
 #include "ui/PausePanel.h"
 #include "ui/PlayPanel.h"
 #include "ui/ResultPanel.h"
+#include "ui/ProtocolPanel.h"
 #include "ui/StartPanel.h"
 #include "ui/TwoBtnPanel.h"
 #include "shell/Main.h"
@@ -56,6 +57,8 @@ void GameCtrl::Start() {
     InitClearTime();
     InitIsGetTipDic();
     ShowStartPanel();
+    // Asked over the start panel, once, on the channels that require it.
+    if (auto* protocol = dynamic_cast<ProtocolPanel*>(protocolPanel.get())) protocol->ShowProtocol(nullptr);
     isExOpen = eng::Prefs::GetInt(KEY_IS_EX_OPEN, 0) > 0;
     Main* main = Main::HasInstance() ? Main::Instance() : nullptr;
     adShowCountDown = main && main->channelType == EChannelType::HYKB ? 6 : 3;

@@ -17,6 +17,7 @@
 #include "ui/ResultPanel.h"
 #include "ui/TwoBtnPanel.h"
 #include "ui/UIManager.h"
+#include "ui/PrivacyUI.h"
 #include "ui/ThanksUI.h"
 
 namespace {
@@ -552,11 +553,12 @@ TEST_F(AdsTest, TheOlderManagerTakesItsQueuesInTurnAndAsksForConsentOnlyWhereDue
         old->privacyUI = c.privacy ? gc->twoBtnPanel.get() : nullptr;
         EXPECT_EQ(old->NeedsConsent(), c.asks) << EChannelTypeName(c.channel) << " " << EGameTypeName(c.title);
     }
-    // Agreeing stores the answer and starts the networks.
+    // Agreeing to the consent question stores the answer and starts the networks.
+    old->privacyUI = UIManager::FindPanel<PrivacyUI>();
     old->TopOn = true;
     old->InitSDKManager();
     Frames(1);
-    Click("UIRootCanvas/MessageBoxUI/Root/Buttons/OkBtn");
+    Click("UIRootCanvas/PrivacyUI/Root/Window/Buttons/OkButton");
     EXPECT_EQ(eng::Prefs::GetInt(SDKManager::KEY_SHOW_PRIVACY, 0), 1);
     EXPECT_EQ(Count("sdk manager init finish"), 1);
 }

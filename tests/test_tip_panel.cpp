@@ -8,6 +8,8 @@
 #include "game/AchievementCtrl.h"
 #include "game/SolutionDemo.h"
 #include "test_gamepanels_fixture.h"
+#include "ads/SDKManagerV2.h"
+#include "ui/ThanksUI.h"
 #include "ui/TipPanel.h"
 #include "ui/UIManager.h"
 
@@ -247,4 +249,25 @@ TEST_F(TipPanelTest, ALevelWithoutAWinReplayOffersNoSolution) {
     EXPECT_FALSE(Active(Tip("Buttons/WatchButton")));
     EXPECT_FALSE(SolutionDemo::Instance()->Play(2));
     EXPECT_FALSE(SolutionDemo::Running());
+}
+
+TEST_F(TipPanelTest, TheThankYouLetterUnlocksTheTipOnceOnItsButton) {
+    constexpr const char* kLetter = "UIRootCanvas/ThanksUI/Root/Window/Buttons/GetRewardBtn";
+    Ads("video:reward");
+    Boot();
+    SDKManagerV2* sdk = SDKManagerV2::Instance();
+    sdk->curShowAdCount = sdk->thankShowAdCount;  // the next request is answered by the letter
+    OpenTip(1);
+    Click(Tip("AdsButton"));
+    auto* letter = dynamic_cast<ThanksUI*>(UIManager::Instance()->thanksUI.get());
+    ASSERT_TRUE(letter && letter->IsShow());
+    EXPECT_FALSE(gc->IsGetTip(1));  // nothing before the letter's button
+    EXPECT_TRUE(letter->HasReward());
+    EXPECT_EQ(ClickSounds(kLetter), 1);
+    EXPECT_FALSE(letter->IsShow());
+    EXPECT_TRUE(gc->IsGetTip(1));
+    EXPECT_EQ(eng::Prefs::GetInt("isgettip1", 0), 1);
+    EXPECT_FALSE(gc->IsGetTip(2));
+    EXPECT_FALSE(letter->HasReward());  // spent: a second grant has nothing to give
+    EXPECT_TRUE(Active(Tip("Buttons/SkipButton")));  // the open tip panel shows the unlocked tip
 }

@@ -11,6 +11,7 @@
 #include "foundation/SoundManager.h"
 #include "shell/VeskGameData.h"
 #include "ui/UIManager.h"
+#include "ui/VeskGameItem.h"
 
 namespace {
 std::string Text(const std::string& key, const std::vector<std::string>& args = {}) {
@@ -41,12 +42,7 @@ void HouseAdPanel::Open(const VeskGameData& game, bool rewarded, std::function<v
     if (eng::Text* t = nameText.get()) t->text = game.GameName();
     if (eng::Text* t = introduceText.get()) t->text = game.GameIntroduce();
     if (eng::Text* t = adText.get()) t->text = Localization::IsChinese(Localization::CurrentLanguage()) ? "广告" : "AD";
-    if (eng::Image* i = icon.get()) {
-        UIManager* ui = UIManager::HasInstance() ? UIManager::Instance() : nullptr;
-        bool found = ui && ui->GetGameIcon(game.iconName);
-        i->SetSprite(found ? "UI/Art/ICON/" + game.iconName : std::string());
-        i->gameObject()->SetActive(found);
-    }
+    if (eng::Image* i = icon.get()) i->gameObject()->SetActive(ShowGameIcon(i, game.iconName));
     SetShown(closeButton, false);
     SetShown(skipButton, rewarded);
     UpdateCountdown();

@@ -14,6 +14,7 @@
 #include "ui/PlayPanel.h"
 #include "ui/StartPanel.h"
 #include "ui/TwoBtnPanel.h"
+#include "ui/VeskGameItem.h"
 
 using gamepanels::SetActive;
 
@@ -105,9 +106,19 @@ void ResultPanel::UpdateBgSize(bool result) {
 }
 
 void ResultPanel::ShowGameItem() {
-    // The cross-promotion card needs the maker's catalogue pictures; without a card component it has
-    // no icon, and a card without an icon stays hidden on every channel.
-    SetActive(veskGameItem.get(), false);
+    eng::GameObject* card = veskGameItem.get();
+    if (!card) return;
+    SetActive(card, false);
+    const EChannelType ch = Util::CurrentChannel();
+    if (ch == EChannelType::GooglePlay || ch == EChannelType::Game4399) return;
+    GameCtrl* gc = GameCtrl::Instance();
+    if (!gc || gc->CurLevelId() % 2 != 0) return;
+    Main* m = Main::HasInstance() ? Main::Instance() : eng::W().FindObjectOfType<Main>();
+    const VeskGameData* game = m ? m->GetRandomVeskGameData() : nullptr;
+    auto* item = card->GetComponent<VeskGameItem>();
+    if (!game || !item) return;
+    SetActive(card, true);
+    item->Init(game);  // hides the card again when the game has no icon
 }
 
 bool ResultPanel::IsOpenExLevel() {

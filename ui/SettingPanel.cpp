@@ -13,6 +13,8 @@
 #include "foundation/Util.h"
 #include "shell/Main.h"
 #include "ui/GamePanelUtil.h"
+#include "ui/ProtocolPanel.h"
+#include "ui/UIManager.h"
 
 namespace {
 using D = eng::Delegate<void()>;
@@ -109,7 +111,9 @@ void SettingPanel::OnQQButton() {
 void SettingPanel::OnYinSiButton() {
     gamepanels::PlayClick();
     switch (Util::CurrentChannel()) {
-        case EChannelType::Game4399: eng::Log::Info("SettingPanel: the in-game privacy policy is not in this build"); break;
+        case EChannelType::Game4399:
+            if (ProtocolPanel* p = UIManager::FindPanel<ProtocolPanel>()) p->OpenYinSi4399();
+            break;
         case EChannelType::GooglePlay: Util::OpenURL(UrlConfig::Get(UrlConfig::PrivacyUrl_Google)); break;
         default: Util::OpenURL(UrlConfig::Get(UrlConfig::PrivacyUrl)); break;
     }
@@ -117,9 +121,8 @@ void SettingPanel::OnYinSiButton() {
 
 void SettingPanel::OnYongHuButton() {
     gamepanels::PlayClick();
-    if (Util::CurrentChannel() == EChannelType::Game4399)
-        eng::Log::Info("SettingPanel: the in-game user agreement is not in this build");
-    else Util::OpenURL(UrlConfig::Get(UrlConfig::UserAgreementUrl));
+    if (Util::CurrentChannel() != EChannelType::Game4399) Util::OpenURL(UrlConfig::Get(UrlConfig::UserAgreementUrl));
+    else if (ProtocolPanel* p = UIManager::FindPanel<ProtocolPanel>()) p->OpenYongHu();
 }
 
 void SettingPanel::StepVolume(bool music, float delta) {
