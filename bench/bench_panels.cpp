@@ -55,6 +55,7 @@ struct ShowcaseFixture {
 void BM_ShowcaseSoftwareFrame(benchmark::State& state) {
     ShowcaseFixture f;
     for (auto _ : state) {
+        f.dev->Invalidate();  // the whole frame is drawn each time
         Renderer::DrawFrame(*f.dev);
         SDL_RenderPresent(f.renderer);
     }
@@ -62,6 +63,14 @@ void BM_ShowcaseSoftwareFrame(benchmark::State& state) {
     state.counters["quads"] = Renderer::lastStats().quads;
 }
 BENCHMARK(BM_ShowcaseSoftwareFrame)->Unit(benchmark::kMillisecond);
+
+// The same frame again with nothing changed: recorded, found equal, not drawn.
+void BM_ShowcaseUnchangedFrame(benchmark::State& state) {
+    ShowcaseFixture f;
+    for (auto _ : state)
+        if (Renderer::DrawFrame(*f.dev)) SDL_RenderPresent(f.renderer);
+}
+BENCHMARK(BM_ShowcaseUnchangedFrame)->Unit(benchmark::kMillisecond);
 
 // A language button pressed: the table is loaded, every panel label is filled again and the next
 // frame lays them out (glyphs of both languages already in the atlas after the first rounds).

@@ -70,6 +70,7 @@ void BM_SoftwareFrame500Sprites50Labels(benchmark::State& state) {
         RenderDevice dev(r);
         Renderer::DrawFrame(dev);  // warm: textures and glyphs
         for (auto _ : state) {
+            dev.Invalidate();  // the whole frame is drawn each time
             Renderer::DrawFrame(dev);
             SDL_RenderPresent(r);
         }

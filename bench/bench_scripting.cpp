@@ -1,4 +1,4 @@
-// Scripting cost per frame: a level with 200 triggers and 200 event components, all live.
+// Scripting cost per frame: levels of groups of triggers and event components, all live.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -13,13 +13,12 @@ namespace {
 
 // Groups of ten objects per kind; each trigger is wired to the event components of its group so that
 // the timed ones keep firing into them during the measurement.
-std::string ScriptingLevel(bool withComponents = true) {
+std::string ScriptingLevel(int groups, bool withComponents = true) {
     std::string s = R"({"kind":"level","root":{"name":"BenchScripting","children":[)";
     auto obj = [&](const std::string& name, const std::string& comps, const std::string& extra = "") {
         if (s.back() != '[') s += ",";
         s += R"({"name":")" + name + R"(")" + extra + R"(,"components":[)" + (withComponents ? comps : "") + "]}";
     };
-    const int groups = 40;
     for (int g = 0; g < groups; ++g) {
         const std::string n = std::to_string(g);
         obj("Target" + n, "", R"(,"pos":[)" + std::to_string(g) + ",3]");
@@ -47,12 +46,12 @@ std::string ScriptingLevel(bool withComponents = true) {
     return s + "]}}";
 }
 
-void RunLevel(benchmark::State& state, bool withComponents) {
+void RunLevel(benchmark::State& state, int groups, bool withComponents) {
     eng::Log::SetEnabled(false);
     eng::World w;
     GameCtrl* gc = w.CreateObject("GameCtrl")->AddComponent<GameCtrl>();
     std::vector<std::string> errors;
-    eng::GameObject* root = eng::AssetLoader::Build(ScriptingLevel(withComponents), "bench_scripting.json", errors);
+    eng::GameObject* root = eng::AssetLoader::Build(ScriptingLevel(groups, withComponents), "bench_scripting.json", errors);
     if (!root) {
         state.SkipWithError(errors.empty() ? "level did not load" : errors.front().c_str());
         return;
@@ -62,14 +61,21 @@ void RunLevel(benchmark::State& state, bool withComponents) {
     gc->gameState = EGameState::Game;
     for (int i = 0; i < 30; ++i) w.Frame();  // past start-up: every chain is running
     for (auto _ : state) w.Frame();
+    // Cost per group of ten objects: flat across sizes when scripting scales linearly.
+    state.counters["per_group"] = benchmark::Counter(double(state.iterations()) * groups,
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     eng::Log::SetEnabled(true);
 }
 
-void BM_Scripting200Triggers200Events(benchmark::State& state) { RunLevel(state, true); }
+void BM_Scripting200Triggers200Events(benchmark::State& state) { RunLevel(state, 40, true); }
 BENCHMARK(BM_Scripting200Triggers200Events)->Unit(benchmark::kMicrosecond);
 
+// Five triggers and five event components per group, at 10, 160 and 640 groups.
+void BM_ScriptingGroups(benchmark::State& state) { RunLevel(state, int(state.range(0)), true); }
+BENCHMARK(BM_ScriptingGroups)->Arg(10)->Arg(160)->Arg(640)->Unit(benchmark::kMicrosecond);
+
 // The same objects without their components: the frame loop's own share.
-void BM_ScriptingBaselineSameObjects(benchmark::State& state) { RunLevel(state, false); }
+void BM_ScriptingBaselineSameObjects(benchmark::State& state) { RunLevel(state, 40, false); }
 BENCHMARK(BM_ScriptingBaselineSameObjects)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "engine/app/Replay.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Log.h"
@@ -38,7 +39,9 @@ namespace {
 std::string DefaultAssetsDir(const char* argv0) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    fs::path exe = fs::weakly_canonical(fs::path(argv0), ec);
+    // The program's own file: argv[0] is only a name when it was found on the PATH.
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec || exe.empty()) exe = fs::weakly_canonical(fs::path(argv0), ec);
     for (fs::path p : {exe.parent_path() / "assets", exe.parent_path().parent_path() / "assets",
                        exe.parent_path().parent_path() / "share" / "tarvo" / "assets"})
         if (fs::is_directory(p / "Scenes", ec)) return p.string();
@@ -215,6 +218,8 @@ int RunTarvo(int argc, char** argv) {
             std::cerr << "tarvo: cannot open a window (no display?); use --headless\n";
             return 1;
         }
+        // The first frame is on screen before the audio device is opened (the music then joins in).
+        Audio::SetDeferred(!cl.headless);
         const size_t errorsBefore = size_t(Log::errorCount());
         if (!SceneLoader::LoadScene(cl.scene)) {
             const std::vector<std::string>& lines = Log::errorLines();
@@ -283,6 +288,7 @@ int RunTarvo(int argc, char** argv) {
             Input::EndFrame();
             if (!cl.headless) {
                 if (hooks.windowEndFrame) hooks.windowEndFrame();
+                if (w.frameCount() == 1) Audio::SetDeferred(false);
                 nextFrame += std::chrono::microseconds(int64_t(frameDt * 1e6));
                 auto now = std::chrono::steady_clock::now();
                 if (nextFrame > now) std::this_thread::sleep_until(nextFrame);

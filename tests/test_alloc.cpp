@@ -2,13 +2,27 @@
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>
+
 #include <atomic>
 #include <cstdlib>
+#include <memory>
 #include <new>
+#include <string>
 
+#include "engine/assets/Resources.h"
+#include "engine/assets/SceneLoader.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Gestures.h"
 #include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld2D.h"
+#include "engine/platform/Services.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/Renderer.h"
+#include "engine/store/Prefs.h"
+#include "game/GameCtrl.h"
+#include "test_level_list.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/UITween.h"
 
@@ -87,6 +101,73 @@ TEST(FrameLoop, SteadyStateTweensMakeNoHeapAllocation) {
     EXPECT_EQ(g_allocs.load(), 0);
     EXPECT_GT(steps, 100);
     EXPECT_EQ(Tweens::ActiveCount(), 160);
+}
+
+// A level in play from the game's own scene: the fixed steps with contacts, the UI walk with the play
+// panel's buttons and, windowed, the renderer on a software device. Headless and windowed alike.
+namespace {
+struct LevelInPlay {
+    explicit LevelInPlay(const char* level) {
+        eng::Log::SetEnabled(false);
+        eng::Services::Get().Reset(true);
+        eng::Resources::SetRoot(TARVO_SOURCE_ASSETS);
+        eng::Prefs::Open("");
+        world = std::make_unique<eng::World>();
+        eng::SceneLoader::LoadScene("Main");
+        world->Frame();
+        world->Frame();
+        GameCtrl* gc = GameCtrl::Instance();
+        for (const testsupport::LevelCase& c : testsupport::LevelsWithAssets())
+            if (c.asset == level) id = c.id;
+        gc->ClearLevelFlag();
+        gc->LoadLevel(id, [gc] { gc->ShowPlayPanel(); });
+    }
+    ~LevelInPlay() {
+        dev.reset();
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+        world.reset();
+        eng::Prefs::Close();
+        eng::Log::SetEnabled(true);
+    }
+    void Windowed() {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, 960, 540, 32, SDL_PIXELFORMAT_RGBA32);
+        renderer = SDL_CreateSoftwareRenderer(surface);
+        dev = std::make_unique<eng::RenderDevice>(renderer);
+    }
+    void Frame() {
+        world->Frame();
+        if (dev) eng::Renderer::DrawFrame(*dev);
+    }
+    int id = -1;
+    std::unique_ptr<eng::World> world;
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<eng::RenderDevice> dev;
+};
+
+long AllocationsOverSteadyFrames(LevelInPlay& play) {
+    for (int i = 0; i < 120; ++i) play.Frame();  // 4 s: the opening moves and first contacts are over
+    g_allocs = 0;
+    g_counting = true;
+    for (int i = 0; i < 60; ++i) play.Frame();
+    g_counting = false;
+    return g_allocs.load();
+}
+}  // namespace
+
+TEST(FrameLoop, LevelInPlayMakesNoHeapAllocation) {
+    for (const char* level : {"Level_EasyGuide1", "Level_EasyTriggerButton1"}) {
+        for (bool windowed : {false, true}) {
+            SCOPED_TRACE(std::string(level) + (windowed ? " windowed" : " headless"));
+            LevelInPlay play(level);
+            ASSERT_GE(play.id, 0);
+            if (windowed) play.Windowed();
+            ASSERT_NE(eng::phys::PhysicsWorld2D::Get(), nullptr);
+            EXPECT_GT(eng::phys::PhysicsWorld2D::Get()->bodyCount(), 0u);
+            EXPECT_EQ(AllocationsOverSteadyFrames(play), 0);
+        }
+    }
 }
 
 // Fingers moving under a pan gesture every frame allocate nothing once the gesture has begun.

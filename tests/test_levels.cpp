@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "TestSupport.h"
+#include "engine/store/Prefs.h"
 #include "foundation/Localization.h"
 #include "test_level_list.h"
 
@@ -121,4 +122,56 @@ TEST(NormalCategory, AfterEasyTheWinReplaysInARowUnlockOneLevelAfterAnotherAndOp
     ASSERT_EQ(again["result"], "won");
     std::vector<std::string> panels = again["panels"];
     EXPECT_NE(std::find(panels.begin(), panels.end(), "TwoBtnPanel"), panels.end()) << again["panels"].dump();
+}
+
+namespace {
+// Opens the extra levels in the store at dir the way the game does when the player agrees to the offer
+// after the last Normal win (the flag the start panel reads), leaving this process's store as it was.
+void OpenExtraLevels(const testsupport::TempDir& dir) {
+    const bool wasOpen = eng::Prefs::isOpen();
+    const std::string previous = eng::Prefs::path();
+    ASSERT_TRUE(eng::Prefs::Open(dir.File("prefs.db")));
+    eng::Prefs::SetInt("is_ex_open", 1);
+    eng::Prefs::Close();
+    if (wasOpen) eng::Prefs::Open(previous);
+}
+}  // namespace
+
+// The 32 Hard levels in a row on one store: the first load counts the Normal category as completed,
+// each win unlocks the next Hard level, the last opens Hell, and loading Hell's first level counts Hard
+// as completed. (Easy and Normal before them are played through by the test above.)
+TEST(HardCategory, TheWinReplaysInARowUnlockOneAfterAnotherAndOpenHell) {
+    std::vector<LevelCase> hard = ConsecutiveLevels(201, 232);
+    if (hard.size() < 32) GTEST_SKIP() << "only " << hard.size() << " of the 32 Hard levels exist from 201 on";
+    testsupport::TempDir d;
+    auto prefs = WinInARow(hard, d);
+    ASSERT_FALSE(prefs.empty());
+    EXPECT_EQ(prefs["CurGameLevelHard"], 232);
+    EXPECT_EQ(prefs["CurGameLevelHell"], 301);
+    for (int id = 201; id <= 232; ++id) EXPECT_EQ(prefs["LEVEL_STAR_" + std::to_string(id)], 1) << id;
+    EXPECT_EQ(prefs["archieve12cur"], 1) << "LevelCompleteNormal counts the load of level 201";
+    EXPECT_FALSE(prefs.contains("archieve16cur"));
+    auto r = testsupport::RunTarvo({"--headless", "--data-dir", d.path(), "--level", "301", "--frames", "2", "--report", "-"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    prefs = nlohmann::json::parse(testsupport::RunTarvo({"--data-dir", d.path(), "--dump-prefs"}).out);
+    EXPECT_EQ(prefs["archieve16cur"], 1) << "LevelCompleteHard counts the load of level 301";
+}
+
+// The 15 scale levels in a row on one store with the extra levels open: each win unlocks the next one
+// and stars the one won. After 514 the last real level, 515, is unlocked; winning it unlocks the
+// placeholder 516 as well, which is what marks the category as passed.
+TEST(ScaleCategory, WithTheExtraLevelsOpenTheWinReplaysInARowReachTheLastLevel) {
+    std::vector<LevelCase> scale = ConsecutiveLevels(501, 515);
+    if (scale.size() < 15) GTEST_SKIP() << "only " << scale.size() << " of the 15 scale levels exist from 501 on";
+    testsupport::TempDir d;
+    OpenExtraLevels(d);
+    auto prefs = WinInARow(std::vector<LevelCase>(scale.begin(), scale.end() - 1), d);
+    ASSERT_FALSE(prefs.empty());
+    EXPECT_EQ(prefs["is_ex_open"], 1);
+    EXPECT_EQ(prefs["CurGameLevelEX_SCALE"], 515);
+    prefs = WinInARow({scale.back()}, d);
+    ASSERT_FALSE(prefs.empty());
+    EXPECT_EQ(prefs["CurGameLevelEX_SCALE"], 516);
+    for (int id = 501; id <= 515; ++id) EXPECT_EQ(prefs["LEVEL_STAR_" + std::to_string(id)], 1) << id;
+    EXPECT_FALSE(prefs.contains("LEVEL_STAR_516"));
 }

@@ -2,6 +2,8 @@
 // screenshots, rich text, glyph coverage, tile maps and animator state machines.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
@@ -235,6 +237,68 @@ TEST_F(RenderTest, TintAndFlipInASoftwareFrame) {
     EXPECT_TRUE(Near(Render(64, 64).at(48, 32), 0, 0, 0));
 }
 
+// A frame equal to the one sent last is not drawn again and the output keeps its picture; any change
+// on screen (a move, a tint, a clear colour, a new size of the output) or an invalidation sends it.
+TEST_F(RenderTest, UnchangedFramesAreNotSentAgain) {
+    Camera* cam = MakeCamera(1);
+    SolidSprite("test_skip_red", 255, 0, 0);
+    SpriteRenderer* s = MakeSprite("test_skip_red");
+    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, 40, 40, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surf);
+    auto centre = [&] { return static_cast<const uint8_t*>(surf->pixels) + 20 * surf->pitch + 20 * 4; };
+    {
+        RenderDevice dev(r);
+        EXPECT_TRUE(Renderer::DrawFrame(dev));
+        const int calls = dev.drawCalls();
+        EXPECT_EQ(centre()[0], 255);
+        EXPECT_FALSE(Renderer::DrawFrame(dev));
+        EXPECT_EQ(dev.drawCalls(), calls);  // the stats still describe the frame on screen
+        EXPECT_EQ(centre()[0], 255);
+        struct Change {
+            const char* what;
+            std::function<void()> apply;
+        } changes[] = {
+            {"move", [&] { s->transform()->SetPosition({0.3f, 0, 0}); }},
+            {"tint", [&] { s->color = {0, 1, 0, 1}; }},
+            {"clear colour", [&] { cam->backgroundColor = Color::White(); }},
+            {"hidden", [&] { s->SetEnabled(false); }},
+            {"invalidated", [&] { dev.Invalidate(); }},
+        };
+        for (const Change& c : changes) {
+            c.apply();
+            EXPECT_TRUE(Renderer::DrawFrame(dev)) << c.what;
+            EXPECT_FALSE(Renderer::DrawFrame(dev)) << c.what;
+        }
+        EXPECT_EQ(centre()[0], 255);  // white background, the sprite hidden
+        EXPECT_EQ(centre()[1], 255);
+    }
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(surf);
+}
+
+// Only sprites opaque in every pixel, at full alpha, are drawn without blending: a transparent pixel
+// and a translucent tint still show the background.
+TEST_F(RenderTest, OpaqueSpritesReplaceAndOthersBlend) {
+    Camera* cam = MakeCamera(1);
+    cam->backgroundColor = Color::White();
+    const uint8_t halfClear[] = {255, 0, 0, 255, 255, 0, 0, 0};
+    float border[4] = {0, 0, 0, 0};
+    Sprites::SetMeta("test_opaque_half", 1, {0.5f, 0.5f}, border);
+    Sprites::FromPixels("test_opaque_half", 2, 1, halfClear);
+    SolidSprite("test_opaque_solid", 255, 0, 0);
+    SpriteRenderer* half = MakeSprite("test_opaque_half", {0, 0.5f, 0});   // 2 x 1 units, upper half
+    SpriteRenderer* solid = MakeSprite("test_opaque_solid", {-0.5f, -0.5f, 0});
+    SpriteRenderer* faded = MakeSprite("test_opaque_solid", {0.5f, -0.5f, 0});
+    faded->color = {1, 1, 1, 0.5f};
+    (void)half;
+    (void)solid;
+    Frame f = Render(40, 40);
+    EXPECT_TRUE(Near(f.at(10, 10), 255, 0, 0));      // opaque half of the first sprite
+    EXPECT_TRUE(Near(f.at(30, 10), 255, 255, 255));  // its clear half shows the background
+    EXPECT_TRUE(Near(f.at(10, 30), 255, 0, 0));      // the solid sprite
+    EXPECT_TRUE(Near(f.at(30, 30), 255, 128, 128, 4)) << int(f.at(30, 30).g);  // faded: blended
+}
+
 TEST_F(RenderTest, BatchesSpritesOfOneTextureIntoOneCall) {
     MakeCamera(5);
     SolidSprite("t/a", 255, 0, 0);
@@ -435,7 +499,7 @@ TEST_F(RenderTest, QuadsSharingAnEdgeLeaveNoGap) {
                     if (turned) std::swap(p[0], p[2]), std::swap(p[1], p[3]);
                     dev.Quad({TexKey::Sprite, sp->texture}, p, {}, Color::White());
                 }
-                dev.Flush();
+                dev.End();
             }
             std::vector<Pixel> px = row(4);
             const int last = int(2.2f + step * 5) - 1;
@@ -447,7 +511,7 @@ TEST_F(RenderTest, QuadsSharingAnEdgeLeaveNoGap) {
         dev.Begin(Color::Black());
         Vec2 p[4] = {{10.0f, 1.0f}, {50.0f, 5.2f}, {50.0f, 6.6f}, {10.0f, 2.4f}};
         dev.Quad({TexKey::Sprite, sp->texture}, p, {}, Color::White());
-        dev.Flush();
+        dev.End();
     }
     int lit = 0;
     for (const Pixel& p : row(4)) lit += p.r > 128;

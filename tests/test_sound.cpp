@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <SDL_mixer.h>
+
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
@@ -418,6 +420,47 @@ TEST_F(AudioTest, TheMixerDeviceFollowsTheSameStateMachine) {
     EXPECT_EQ(frames, FramesFor(clip->length()));
     EXPECT_TRUE(sources[0]->isPlaying());
     for (auto* s : sources) w.DestroyImmediate(s->gameObject());
+    w.Frame();
+    Audio::Shutdown();
+    Services::Get().headless = true;
+}
+
+// Music streams through the mixer's music stream instead of being decoded whole; while the device is
+// deferred it plays silently, and joins in where the state machine is once the device opens.
+TEST_F(AudioTest, LongClipsStreamAndJoinInOnceTheDeviceOpens) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    Services::Get().headless = false;
+    Audio::SetDeferred(true);
+    EXPECT_FALSE(Audio::Device().audible());
+    auto* music = w.CreateObject("music")->AddComponent<AudioSource>();
+    music->SetClip(AudioClip::Load("Sound/BGM_DuJuanYuanWuQu"));
+    ASSERT_TRUE(music->clip());
+    ASSERT_GT(music->clip()->length(), 10.0);
+    music->loop = true;
+    music->Play();
+    for (int f = 0; f < 15; ++f) w.Frame();
+    Audio::SetDeferred(false);
+    if (!Audio::Device().audible()) {
+        Services::Get().headless = true;
+        GTEST_SKIP() << "no SDL audio driver";
+    }
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    w.Frame();
+    EXPECT_NE(Mix_PlayingMusic(), 0);  // streamed, from the source's place
+    EXPECT_NEAR(music->time(), 16.0 / 30.0, 1e-6);
+    // A second long clip cannot share the stream: it is decoded and mixed on a channel.
+    auto* other = w.CreateObject("other")->AddComponent<AudioSource>();
+    other->SetClip(music->clip());
+    other->Play();
+    w.Frame();
+    EXPECT_NE(Mix_Playing(-1), 0);
+    EXPECT_TRUE(other->isPlaying());
+    music->Stop();
+    w.Frame();
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    EXPECT_TRUE(other->isPlaying());
+    w.DestroyImmediate(other->gameObject());
+    w.DestroyImmediate(music->gameObject());
     w.Frame();
     Audio::Shutdown();
     Services::Get().headless = true;

@@ -406,3 +406,30 @@ TEST_F(UITest, CanvasGroupsAndSiblingOrderDecideTheHit) {
 }
 
 }  // namespace
+
+// The cached answer follows groups added above later, a new parent, and the groups' own flags.
+TEST(GroupInteractableCache, FollowsGroupsParentsAndFlags) {
+    eng::World w;
+    using namespace eng;
+    GameObject* top = w.CreateObject("top");
+    GameObject* mid = w.CreateObject("mid", top->transform());
+    GameObject* leaf = w.CreateObject("leaf", mid->transform());
+    GameObject* locked = w.CreateObject("locked");
+    locked->AddComponent<CanvasGroup>()->interactable = false;
+    GroupInteractableCache cache;
+    EXPECT_TRUE(cache.Get(leaf));
+    auto* group = top->AddComponent<CanvasGroup>();
+    group->interactable = false;
+    EXPECT_FALSE(cache.Get(leaf));
+    group->SetEnabled(false);
+    EXPECT_TRUE(cache.Get(leaf));
+    group->SetEnabled(true);
+    group->interactable = true;
+    EXPECT_TRUE(cache.Get(leaf));
+    mid->transform()->SetParent(locked->transform());
+    EXPECT_FALSE(cache.Get(leaf));
+    EXPECT_TRUE(cache.Get(top));
+    w.DestroyImmediate(locked->GetComponent<CanvasGroup>());
+    EXPECT_TRUE(cache.Get(leaf));
+    for (const GameObject* g : {top, mid, leaf, locked}) EXPECT_EQ(cache.Get(g), GroupInteractable(g)) << g->name();
+}

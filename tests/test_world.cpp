@@ -205,6 +205,72 @@ TEST_F(WorldTest, TransformsAndParenting) {
     EXPECT_EQ(a->transform()->GetChild(0), b->transform());
 }
 
+// The active state read after every kind of change: a flag up the chain, a new parent, a copy.
+TEST_F(WorldTest, ActiveInHierarchyFollowsFlagsAndParents) {
+    GameObject* root = w.CreateObject("root");
+    GameObject* mid = w.CreateObject("mid", root->transform());
+    GameObject* leaf = w.CreateObject("leaf", mid->transform());
+    GameObject* other = w.CreateObject("other");
+    EXPECT_TRUE(leaf->activeInHierarchy());
+    root->SetActive(false);
+    EXPECT_FALSE(mid->activeInHierarchy());
+    EXPECT_FALSE(leaf->activeInHierarchy());
+    EXPECT_TRUE(other->activeInHierarchy());
+    leaf->transform()->SetParent(other->transform());
+    EXPECT_TRUE(leaf->activeInHierarchy());
+    other->SetActive(false);
+    EXPECT_FALSE(leaf->activeInHierarchy());
+    leaf->transform()->SetParent(nullptr);
+    EXPECT_TRUE(leaf->activeInHierarchy());
+    GameObject* copy = w.Instantiate(mid, other->transform());  // inactive parent
+    EXPECT_FALSE(copy->activeInHierarchy());
+    other->SetActive(true);
+    EXPECT_TRUE(copy->activeInHierarchy());
+    mid->transform()->SetParent(copy->transform());
+    EXPECT_TRUE(mid->activeInHierarchy());
+    copy->SetActive(false);
+    EXPECT_FALSE(mid->activeInHierarchy());
+    EXPECT_TRUE(mid->activeSelf());
+}
+
+namespace {
+class OnlyLate : public Component {
+public:
+    int late = 0;
+    void LateUpdate() override { ++late; }
+};
+class OnlyFixed : public Component {
+public:
+    int fixed = 0;
+    void FixedUpdate() override { ++fixed; }
+};
+}  // namespace
+
+// Components that leave a hook empty drop out of that pass only; later and re-enabled ones still run.
+TEST_F(WorldTest, EachPassRunsTheComponentsThatHaveTheHook) {
+    auto* late = w.CreateObject("l")->AddComponent<OnlyLate>();
+    auto* fixed = w.CreateObject("f")->AddComponent<OnlyFixed>();
+    auto* probe = w.CreateObject("p")->AddComponent<Probe>();
+    for (int i = 0; i < 30; ++i) w.Frame();  // 1 s: 50 fixed steps of 0.02 s
+    EXPECT_EQ(late->late, 30);
+    EXPECT_EQ(fixed->fixed, 50);
+    late->SetEnabled(false);
+    w.Frame();
+    late->SetEnabled(true);
+    auto* later = w.CreateObject("l2")->AddComponent<OnlyLate>();
+    log.clear();
+    for (int i = 0; i < 30; ++i) w.Frame();
+    EXPECT_EQ(late->late, 60);
+    EXPECT_EQ(later->late, 30);
+    EXPECT_EQ(fixed->fixed, 101);  // 61 frames: 2.033 s
+    EXPECT_EQ(CountOf("p.Update"), 30u);
+    EXPECT_EQ(CountOf("p.LateUpdate"), 30u);
+    EXPECT_EQ(CountOf("p.FixedUpdate"), 50u);
+    w.DestroyImmediate(probe);
+    w.Frame();
+    EXPECT_EQ(late->late, 61);
+}
+
 TEST_F(WorldTest, InstantiateRemapsReferencesInsideTheCopy) {
     GameObject* tpl = w.CreateObject("tpl");
     GameObject* inner = w.CreateObject("inner", tpl->transform());
@@ -243,6 +309,29 @@ TEST_F(WorldTest, DelayedCallsByName) {
     p->CancelInvoke();
     for (int i = 0; i < 30; ++i) w.Frame();
     EXPECT_EQ(rep, 4);
+}
+
+// Calls that ran, repeated or were cancelled are forgotten per owner; other owners keep theirs.
+TEST_F(WorldTest, DelayedCallsAreTrackedPerOwner) {
+    auto* p = w.CreateObject("x")->AddComponent<Probe>();
+    auto* q = w.CreateObject("y")->AddComponent<Probe>();
+    int rep = 0, other = 0;
+    p->Invoke("once", 0.1, [] {});
+    p->InvokeRepeating("R", 0, 0.1, [&] { ++rep; });
+    q->InvokeRepeating("R", 0, 0.1, [&] { ++other; });
+    for (int i = 0; i < 15; ++i) w.Frame();  // 0.5 s: the repeating calls were due again and again
+    EXPECT_FALSE(p->IsInvoking("once"));
+    EXPECT_TRUE(p->IsInvoking("R"));
+    p->CancelInvoke("R");
+    EXPECT_FALSE(p->IsInvoking());
+    EXPECT_TRUE(q->IsInvoking("R"));
+    EXPECT_EQ(w.pendingCallCount(), 1u);
+    const int repAtCancel = rep, otherAtCancel = other;
+    for (int i = 0; i < 15; ++i) w.Frame();
+    EXPECT_EQ(rep, repAtCancel);
+    EXPECT_GT(other, otherAtCancel);
+    w.DestroyImmediate(q);
+    EXPECT_EQ(w.pendingCallCount(), 0u);
 }
 
 TEST_F(WorldTest, ZeroDelayRunsOnALaterFrameAndHugeDelaysDoNotOverflow) {

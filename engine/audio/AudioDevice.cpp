@@ -6,6 +6,10 @@
 // with linear interpolation is cached per clip and per pitch (rounded to 0.01). A pitch change while
 // playing restarts the voice from the same place at the new rate; starting in the middle of a clip
 // plays the tail of the chunk and then, if looping, the whole chunk again.
+//
+// Long clips (music) at the normal pitch are not decoded whole: they stream through the mixer's one
+// music stream, converted to the device format a buffer at a time. Only one plays so at once; a
+// second long clip (or one at another pitch) takes the decoded path.
 #include "engine/audio/AudioDevice.h"
 
 #include <SDL.h>
@@ -23,6 +27,8 @@ namespace eng {
 
 struct AudioClip::DeviceData {
     bool tried = false;
+    bool musicTried = false;
+    Mix_Music* music = nullptr;                          // streamed from the file
     Mix_Chunk* decoded = nullptr;                        // pitch 1, device format
     std::map<int, std::vector<uint8_t>> resampled;       // pitch*100 -> samples
     std::map<int, Mix_Chunk*> chunks;                    // pitch*100 -> chunk over `resampled` (or decoded)
@@ -30,6 +36,7 @@ struct AudioClip::DeviceData {
         for (auto& [k, c] : chunks)
             if (c != decoded) Mix_FreeChunk(c);
         if (decoded) Mix_FreeChunk(decoded);
+        if (music) Mix_FreeMusic(music);
     }
 };
 
@@ -80,6 +87,7 @@ public:
     bool audible() const override { return true; }
 
     int Play(AudioClip& clip, double offset, bool loop, float pitch, float gain) override {
+        if (int voice = PlayStreamed(clip, offset, loop, pitch, gain); voice >= 0) return voice;
         Mix_Chunk* full = ChunkFor(clip, pitch);
         if (!full) return -1;
         int ch = FreeChannel();
@@ -105,15 +113,20 @@ public:
         return ch | (s.gen << 8);
     }
     void Stop(int voice) override {
-        if (int ch = Channel(voice); ch >= 0) {
+        if (IsMusicVoice(voice)) {
+            Mix_HaltMusic();
+            music_.busy = false;
+        } else if (int ch = Channel(voice); ch >= 0) {
             Mix_HaltChannel(ch);
             Release(ch);
         }
     }
     void SetGain(int voice, float gain) override {
-        if (int ch = Channel(voice); ch >= 0) Mix_Volume(ch, int(std::lround(gain * MIX_MAX_VOLUME)));
+        if (IsMusicVoice(voice)) Mix_VolumeMusic(int(std::lround(gain * MIX_MAX_VOLUME)));
+        else if (int ch = Channel(voice); ch >= 0) Mix_Volume(ch, int(std::lround(gain * MIX_MAX_VOLUME)));
     }
     bool IsActive(int voice) override {
+        if (IsMusicVoice(voice)) return Mix_PlayingMusic() != 0;
         int ch = Channel(voice);
         if (ch < 0) return false;
         if (Mix_Playing(ch)) return true;
@@ -125,11 +138,44 @@ public:
         return false;
     }
     void StopAll() override {
+        Mix_HaltMusic();
+        music_.busy = false;
         Mix_HaltChannel(-1);
         for (size_t i = 0; i < slots_.size(); ++i) Release(int(i));
     }
 
+    // Clips at least this long stream (when the music stream is free and the pitch is 1).
+    static constexpr double kStreamSeconds = 10;
+
 private:
+    // Voice handles: channel in the low 8 bits (effects use 0..254), generation above.
+    static constexpr int kMusicChannel = 0xff;
+    struct Music {
+        bool busy = false;
+        int gen = 0;
+    };
+
+    bool IsMusicVoice(int voice) const {
+        return voice >= 0 && (voice & 0xff) == kMusicChannel && music_.busy && music_.gen == (voice >> 8);
+    }
+    int PlayStreamed(AudioClip& clip, double offset, bool loop, float pitch, float gain) {
+        if (music_.busy || clip.length() < kStreamSeconds || std::lround(pitch * 100) != 100) return -1;
+        if (!clip.deviceData()) clip.SetDeviceData(std::make_unique<AudioClip::DeviceData>());
+        AudioClip::DeviceData& d = *clip.deviceData();
+        if (!d.musicTried) {
+            d.musicTried = true;
+            d.music = Mix_LoadMUS(clip.path().c_str());
+            if (!d.music) Log::Info("audio: " + clip.name() + " does not stream (" + Mix_GetError() + "); decoding it whole");
+        }
+        if (!d.music) return -1;
+        Mix_VolumeMusic(int(std::lround(gain * MIX_MAX_VOLUME)));
+        if (Mix_PlayMusic(d.music, loop ? -1 : 1) != 0) return -1;
+        if (offset > 0) Mix_SetMusicPosition(offset);  // where seeking is not supported it starts over
+        music_.busy = true;
+        music_.gen = (music_.gen + 1) & 0x7fffff;
+        return kMusicChannel | (music_.gen << 8);
+    }
+
     struct Slot {
         bool busy = false;
         bool loopAfterTail = false;
@@ -200,12 +246,14 @@ private:
     int freq_ = 44100, chans_ = 2;
     bool s16_ = true;
     std::vector<Slot> slots_;
+    Music music_;
 };
 
 struct DeviceState {
     SilentDevice silent;
     std::unique_ptr<MixerDevice> mixer;
     bool mixerTried = false;
+    bool deferred = false;
 };
 DeviceState& State() {
     static DeviceState s;
@@ -216,7 +264,7 @@ DeviceState& State() {
 
 AudioDevice& Audio::Device() {
     DeviceState& s = State();
-    if (Services::Get().headless) return s.silent;
+    if (Services::Get().headless || s.deferred) return s.silent;
     if (!s.mixerTried) {
         s.mixerTried = true;
         auto m = std::make_unique<MixerDevice>();
@@ -226,6 +274,8 @@ AudioDevice& Audio::Device() {
     if (s.mixer) return *s.mixer;
     return s.silent;
 }
+
+void Audio::SetDeferred(bool deferred) { State().deferred = deferred; }
 
 void Audio::Shutdown() {
     DeviceState& s = State();

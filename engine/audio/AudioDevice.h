@@ -31,6 +31,10 @@ public:
     static AudioDevice& Device();
     // Closes the mixer (if it was opened).
     static void Shutdown();
+    // While deferred, Device() answers the silent device and the mixer is not opened: a window shows
+    // its first frame without waiting for audio. Sources that are playing join in, at their current
+    // place, once it is audible.
+    static void SetDeferred(bool deferred);
     // Mixing channels of the mixer device: 10 effects + 1 music; more are added when needed.
     static constexpr int kMixChannels = 11;
 };

@@ -31,17 +31,9 @@ void Component::InvokeRepeating(std::string_view name, double delay, double peri
 void Component::CancelInvoke() { W().CancelCalls(id(), {}, true); }
 void Component::CancelInvoke(std::string_view name) { W().CancelCalls(id(), name, false); }
 
-bool Component::IsInvoking(std::string_view name) const {
-    for (auto& [k, c] : W().calls_)
-        if (c.owner == id() && c.name == name) return true;
-    return false;
-}
+bool Component::IsInvoking(std::string_view name) const { return W().HasCall(id(), name, false); }
 
-bool Component::IsInvoking() const {
-    for (auto& [k, c] : W().calls_)
-        if (c.owner == id()) return true;
-    return false;
-}
+bool Component::IsInvoking() const { return W().HasCall(id(), {}, true); }
 
 RoutineHandle Component::StartCoroutine(Routine r) {
     World& w = W();

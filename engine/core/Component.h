@@ -40,9 +40,11 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void FixedUpdate() {}
+    // A component that does not override Update, LateUpdate or FixedUpdate is left out of that pass
+    // after its first call.
+    virtual void Update() { idleHooks_ |= kIdleUpdate; }
+    virtual void LateUpdate() { idleHooks_ |= kIdleLateUpdate; }
+    virtual void FixedUpdate() { idleHooks_ |= kIdleFixedUpdate; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationQuit() {}
@@ -85,6 +87,8 @@ protected:
 private:
     friend class GameObject;
     friend class World;
+    // Bit 1 << pass of the world's hook passes (Update, LateUpdate, FixedUpdate).
+    static constexpr uint8_t kIdleUpdate = 1, kIdleLateUpdate = 2, kIdleFixedUpdate = 4;
     GameObject* go_ = nullptr;
     const TypeInfo* type_ = nullptr;
     bool enabled_ = true;
@@ -92,6 +96,7 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool enabledCalled_ = false;  // OnEnable delivered without a matching OnDisable
+    uint8_t idleHooks_ = 0;       // kIdle* bits: the per-frame hooks this type leaves empty
 };
 
 }  // namespace eng

@@ -108,6 +108,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         v.erase(std::remove(v.begin(), v.end(), go_), v.end());
     }
     parent_ = np;
+    GameObject::HierarchyChanged();
     if (np) np->transform_.children_.push_back(go_);
     else if (w) w->roots_.push_back(go_);
     if (worldPositionStays) {
@@ -132,16 +133,18 @@ std::string GameObject::Path() const {
     return p;
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* g = this; g; g = g->transform_.parent_)
-        if (!g->activeSelf_) return false;
-    return !destroying_;
+bool GameObject::RefreshChainActive() const {
+    const GameObject* p = transform_.parent_;
+    chainActive_ = activeSelf_ && (!p || p->chainActive());
+    activeEpoch_ = hierarchyEpoch_;
+    return chainActive_;
 }
 
 void GameObject::SetActive(bool active) {
     if (active == activeSelf_) return;
     bool was = activeInHierarchy();
     activeSelf_ = active;
+    HierarchyChanged();
     if (world_) world_->ActivateTree(this, was, activeInHierarchy());
 }
 
@@ -159,6 +162,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c) {
     raw->go_ = this;
     if (!raw->type_) raw->type_ = TypeRegistry::Get().FindByCpp(typeid(*raw));
     components_.push_back(std::move(c));
+    HierarchyChanged();
     if (world_) {
         world_->RegisterComponent(raw);
         if (activeInHierarchy()) {

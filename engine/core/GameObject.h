@@ -79,13 +79,16 @@ public:
     const Transform* transform() const { return &transform_; }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return chainActive() && !destroying_; }
     void SetActive(bool active);
     int layer() const { return layer_; }
     void SetLayer(int layer) { layer_ = layer & 31; }
     // Part of the running world (false for prefab prototypes held by the resource cache).
     bool inWorld() const { return world_ != nullptr; }
     World* world() const { return world_; }
+    // Changes whenever any object gains a component, changes parent or an active flag: caches of
+    // what lies up or down a hierarchy compare it with the value they were built at.
+    static uint64_t structureEpoch() { return hierarchyEpoch_; }
 
     template <class T, class... A>
     T* AddComponent(A&&... args) {
@@ -134,6 +137,12 @@ private:
     friend class Transform;
     GameObject(World* world, std::string name);
     void AttachComponent(std::unique_ptr<Component> c);
+    // Own flag and every parent's, cached until any object's flag or parent changes.
+    bool chainActive() const { return activeEpoch_ == hierarchyEpoch_ ? chainActive_ : RefreshChainActive(); }
+    bool RefreshChainActive() const;
+    // Called after any change of an active flag or a parent link.
+    static void HierarchyChanged() { ++hierarchyEpoch_; }
+    static inline uint64_t hierarchyEpoch_ = 1;
 
     std::string name_;
     Transform transform_{this};
@@ -143,6 +152,8 @@ private:
     bool activeSelf_ = true;
     bool dontDestroyOnLoad_ = false;
     bool destroying_ = false;
+    mutable bool chainActive_ = false;
+    mutable uint64_t activeEpoch_ = 0;
 };
 
 }  // namespace eng

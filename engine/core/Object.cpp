@@ -4,18 +4,16 @@
 
 namespace eng {
 namespace {
-struct Slot {
-    Object* ptr = nullptr;
-    uint32_t gen = 1;
-};
+using Slot = detail::ObjectSlot;
 struct Table {
     std::vector<Slot> slots{1};  // slot 0 is never used
     std::vector<uint32_t> free;
     size_t live = 0;
 };
+// Never destroyed: objects held by other statics may still be released during exit.
 Table& table() {
-    static Table t;
-    return t;
+    static Table* t = new Table;
+    return *t;
 }
 }  // namespace
 
@@ -28,6 +26,8 @@ Object::Object() {
     } else {
         idx = static_cast<uint32_t>(t.slots.size());
         t.slots.push_back({});
+        detail::g_objectSlots = t.slots.data();
+        detail::g_objectSlotCount = t.slots.size();
     }
     t.slots[idx].ptr = this;
     id_ = {idx, t.slots[idx].gen};
@@ -37,13 +37,6 @@ Object::Object() {
 Object::~Object() { ReleaseObjectId(this); }
 
 bool Object::IsAlive() const { return ResolveObject(id_) == this; }
-
-Object* ResolveObject(ObjectId id) {
-    const Table& t = table();
-    if (id.index == 0 || id.index >= t.slots.size()) return nullptr;
-    const Slot& s = t.slots[id.index];
-    return s.gen == id.gen ? s.ptr : nullptr;
-}
 
 void ReleaseObjectId(Object* o) {
     Table& t = table();

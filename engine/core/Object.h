@@ -1,6 +1,7 @@
 #pragma once
 // Base of every engine object (game objects and components) and the generation-checked handle
 // that makes a reference to a destroyed object safe to test.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -31,8 +32,22 @@ private:
     ObjectId id_;
 };
 
+namespace detail {
+struct ObjectSlot {
+    Object* ptr = nullptr;
+    uint32_t gen = 1;
+};
+// The id table as resolving reads it (kept by Object.cpp; zero before the first object).
+inline const ObjectSlot* g_objectSlots = nullptr;
+inline size_t g_objectSlotCount = 0;
+}  // namespace detail
+
 // The live object for an id, or nullptr when it was destroyed.
-Object* ResolveObject(ObjectId id);
+inline Object* ResolveObject(ObjectId id) {
+    if (id.index == 0 || id.index >= detail::g_objectSlotCount) return nullptr;
+    const detail::ObjectSlot& s = detail::g_objectSlots[id.index];
+    return s.gen == id.gen ? s.ptr : nullptr;
+}
 // Invalidates the id of an object being destroyed; later resolves answer nullptr.
 void ReleaseObjectId(Object* o);
 // Number of live ids (diagnostics and tests).

@@ -47,6 +47,7 @@ void World::DetachFromParent(GameObject* g) {
         auto& v = p->transform_.children_;
         v.erase(std::remove(v.begin(), v.end(), g), v.end());
         g->transform_.parent_ = nullptr;
+        GameObject::HierarchyChanged();
     } else if (g->world_) {
         roots_.erase(std::remove(roots_.begin(), roots_.end(), g), roots_.end());
     }
@@ -60,6 +61,7 @@ World::~World() {
         if (r.h) r.h.destroy();
     routines_.clear();
     calls_.clear();
+    callsByOwner_.clear();
     for (auto& o : objects_)
         if (o) {
             for (auto& c : o->components_) ReleaseObjectId(c.get());
@@ -89,6 +91,7 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
     if (parent && parent->gameObject()->world_ == this) {
         raw->transform_.parent_ = parent->gameObject();
         parent->children_.push_back(raw);
+        GameObject::HierarchyChanged();
     } else {
         roots_.push_back(raw);
     }
@@ -102,6 +105,7 @@ GameObject* World::CreatePrototype(std::string name, Transform* parent) {
     if (parent) {
         raw->transform_.parent_ = parent->gameObject();
         parent->children_.push_back(raw);
+        GameObject::HierarchyChanged();
     }
     return raw;
 }
@@ -138,14 +142,24 @@ void World::DestroyPrototype(GameObject* root) {
     prototypes_.erase(std::remove(prototypes_.begin(), prototypes_.end(), nullptr), prototypes_.end());
 }
 
-void World::RegisterComponent(Component* c) { components_.push_back(c->id()); }
+void World::RegisterComponent(Component* c) {
+    components_.push_back(c->id());
+    for (auto& list : hookLists_) list.push_back(c->id());
+}
+
+namespace {
+constexpr uint8_t IdleBitOf(int pass) { return uint8_t(1u << pass); }
+}  // namespace
 
 template <class F>
-void World::ForEachComponent(F&& f) {
-    const size_t n = components_.size();
+void World::ForEachComponent(HookPass pass, F&& f) {
+    const std::vector<ObjectId>& list = hookLists_[pass];
+    const uint8_t idleBit = IdleBitOf(pass);
+    const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        auto* c = static_cast<Component*>(ResolveObject(components_[i]));
-        if (c && c->started_ && c->enabled_ && c->go_->activeInHierarchy()) f(c);
+        auto* c = static_cast<Component*>(ResolveObject(list[i]));
+        if (!c || (c->idleHooks_ & idleBit)) hookListsStale_ = true;
+        else if (c->started_ && c->enabled_ && c->go_->activeInHierarchy()) f(c);
         if (quitRequested_ && exitCode_ < 0) return;
     }
 }
@@ -224,6 +238,7 @@ GameObject* World::CopyTree(const GameObject* original, Transform* parent, bool 
         GameObject* dst = prototype ? CreatePrototype(src->name_, p) : CreateObject(src->name_, p);
         if (!root) root = dst;
         dst->activeSelf_ = src->activeSelf_;
+        GameObject::HierarchyChanged();
         dst->layer_ = src->layer_;
         dst->transform_.localPos_ = src->transform_.localPos_;
         dst->transform_.localRot_ = src->transform_.localRot_;
@@ -240,6 +255,7 @@ GameObject* World::CopyTree(const GameObject* original, Transform* parent, bool 
             raw->enabled_ = c->enabled_;
             raw->go_ = dst;
             dst->components_.push_back(std::move(copy));
+            GameObject::HierarchyChanged();
             if (!prototype) RegisterComponent(raw);
             ctx.map[c->id().index] = {c->id(), raw->id()};
             comps.push_back({c.get(), raw});
@@ -252,6 +268,7 @@ GameObject* World::CopyTree(const GameObject* original, Transform* parent, bool 
         if (!prototype) roots_.erase(std::remove(roots_.begin(), roots_.end(), root), roots_.end());
         root->transform_.parent_ = parent->gameObject();
         parent->children_.push_back(root);
+        GameObject::HierarchyChanged();
     }
     return root;
 }
@@ -370,15 +387,45 @@ uint64_t World::AddCall(ObjectId owner, std::string_view name, double delay, dou
     c.id = nextCallSeq_++;
     c.fn = std::move(fn);
     double due = time() + delay;  // doubles: a delay of 2^31 s stays exact
-    calls_.emplace(CallKey{due, c.id}, std::move(c));
+    CallKey key{due, c.id};
+    calls_.emplace(key, std::move(c));
+    if (!owner.IsNull()) callsByOwner_.emplace(OwnerKey(owner), key);
     return nextCallSeq_ - 1;
 }
 
+void World::UnindexCall(ObjectId owner, CallKey key, const CallKey* moved) {
+    if (owner.IsNull()) return;
+    auto [b, e] = callsByOwner_.equal_range(OwnerKey(owner));
+    for (auto it = b; it != e; ++it)
+        if (it->second == key) {
+            if (moved) it->second = *moved;
+            else callsByOwner_.erase(it);
+            return;
+        }
+}
+
 void World::CancelCalls(ObjectId owner, std::string_view name, bool all) {
-    for (auto it = calls_.begin(); it != calls_.end();) {
-        if (it->second.owner == owner && !owner.IsNull() && (all || it->second.name == name)) it = calls_.erase(it);
-        else ++it;
+    if (owner.IsNull()) return;
+    auto [b, e] = callsByOwner_.equal_range(OwnerKey(owner));
+    for (auto it = b; it != e;) {
+        auto call = calls_.find(it->second);
+        if (call != calls_.end() && (all || call->second.name == name)) {
+            calls_.erase(call);
+            it = callsByOwner_.erase(it);
+        } else {
+            ++it;
+        }
     }
+}
+
+bool World::HasCall(ObjectId owner, std::string_view name, bool any) const {
+    if (owner.IsNull()) return false;
+    auto [b, e] = callsByOwner_.equal_range(OwnerKey(owner));
+    for (auto it = b; it != e; ++it) {
+        auto call = calls_.find(it->second);
+        if (call != calls_.end() && (any || call->second.name == name)) return true;
+    }
+    return false;
 }
 
 TimerHandle World::Schedule(double delay, std::function<void()> fn) { return {AddCall({}, {}, delay, -1, std::move(fn))}; }
@@ -408,13 +455,20 @@ void World::RunCalls() {
         if (it == calls_.end() || it->first.first > now) break;
         auto node = calls_.extract(it);
         Call& c = node.mapped();
-        if (!c.owner.IsNull() && !ResolveObject(c.owner)) continue;  // owner died
+        const CallKey oldKey = node.key();
+        if (!c.owner.IsNull() && !ResolveObject(c.owner)) {  // owner died
+            UnindexCall(c.owner, oldKey);
+            continue;
+        }
         std::function<void()> fn = c.fn;
         if (c.period >= 0) {
-            double next = node.key().first + std::max(c.period, 1e-6);
+            double next = oldKey.first + std::max(c.period, 1e-6);
             node.key() = {next, nextCallSeq_++};
             node.mapped().id = node.key().second;
+            UnindexCall(c.owner, oldKey, &node.key());
             calls_.insert(std::move(node));
+        } else {
+            UnindexCall(c.owner, oldKey);
         }
         if (fn) fn();
         if (quitRequested_) return;
@@ -523,7 +577,7 @@ void World::Frame() {
         fixedTick_ += fixedTicks;
         fixedTime_ = double(fixedTick_) / kTicksPerSecond;
         inFixedStep_ = true;
-        ForEachComponent([](Component* c) { c->FixedUpdate(); });
+        ForEachComponent(kFixedPass, [](Component* c) { c->FixedUpdate(); });
         for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFixedStep(fixedDelta_);
         inFixedStep_ = false;
         if (quitRequested_) return;
@@ -531,13 +585,13 @@ void World::Frame() {
 
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnInput();
     if (quitRequested_) return;
-    ForEachComponent([](Component* c) { c->Update(); });
+    ForEachComponent(kUpdatePass, [](Component* c) { c->Update(); });
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnAfterUpdate();
     if (quitRequested_) return;
     RunCalls();
     ResumeRoutines(false);
     if (quitRequested_) return;
-    ForEachComponent([](Component* c) { c->LateUpdate(); });
+    ForEachComponent(kLatePass, [](Component* c) { c->LateUpdate(); });
     ResumeRoutines(true);
     ProcessDestroyQueue();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnRender();
@@ -551,6 +605,20 @@ void World::Frame() {
                           components_.end());
         objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
         hierarchyDirty_ = false;
+        hookListsStale_ = true;
+    }
+    if (hookListsStale_) {
+        for (int pass = 0; pass < kHookPasses; ++pass) {
+            const uint8_t idleBit = IdleBitOf(pass);
+            auto& list = hookLists_[pass];
+            list.erase(std::remove_if(list.begin(), list.end(),
+                                      [idleBit](ObjectId id) {
+                                          auto* c = static_cast<Component*>(ResolveObject(id));
+                                          return !c || (c->idleHooks_ & idleBit);
+                                      }),
+                       list.end());
+        }
+        hookListsStale_ = false;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <unordered_map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -171,19 +172,30 @@ private:
     void ProcessDestroyQueue();
     uint64_t AddCall(ObjectId owner, std::string_view name, double delay, double period, std::function<void()> fn);
     void CancelCalls(ObjectId owner, std::string_view name, bool all);
+    bool HasCall(ObjectId owner, std::string_view name, bool any) const;
+    static uint64_t OwnerKey(ObjectId o) { return uint64_t(o.index) << 32 | o.gen; }
+    // Drops the owner index entry of a call leaving calls_ (or, with `moved`, points it at a new key).
+    void UnindexCall(ObjectId owner, CallKey key, const CallKey* moved = nullptr);
+    // The per-frame hook passes: Update, LateUpdate, FixedUpdate.
+    enum HookPass { kUpdatePass, kLatePass, kFixedPass, kHookPasses };
     template <class F>
-    void ForEachComponent(F&& f);
+    void ForEachComponent(HookPass pass, F&& f);
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<std::unique_ptr<GameObject>> prototypes_;
     std::vector<GameObject*> roots_;
     std::vector<ObjectId> components_;
+    // For each hook pass, the components in creation order less those found to leave the hook empty.
+    std::vector<ObjectId> hookLists_[kHookPasses];
+    bool hookListsStale_ = false;
     std::vector<ObjectId> startQueue_;
     std::vector<ObjectId> startBatch_;
     std::vector<std::pair<ObjectId, double>> destroyQueue_;
     std::vector<std::unique_ptr<GameObject>> graveyard_;
     std::vector<std::unique_ptr<Component>> componentGraveyard_;
     std::map<CallKey, Call> calls_;
+    // The keys of the pending calls of each owner: cancelling and asking never walk every call.
+    std::unordered_multimap<uint64_t, CallKey> callsByOwner_;
     std::vector<RoutineEntry> routines_;
     std::vector<WorldSystem*> systems_;
     uint64_t nextCallSeq_ = 1;

@@ -721,7 +721,13 @@ void PhysicsWorld2D::OnFixedStep(double dt) {
     // Trigger overlaps are what Box2D saw at the start of the step, solid contacts may have begun
     // while it solved (continuous collision): the triggers go first, so that a unit falling through a
     // monster's head trigger onto its body is heard on the head before the body.
-    std::stable_partition(events_.begin(), events_.end(), [](const Event& e) { return e.pair.trigger; });
+    // (A stable partition through a buffer kept between steps: std::stable_partition allocates.)
+    eventScratch_.clear();
+    for (const Event& e : events_)
+        if (e.pair.trigger) eventScratch_.push_back(e);
+    for (const Event& e : events_)
+        if (!e.pair.trigger) eventScratch_.push_back(e);
+    events_.swap(eventScratch_);
     delivering_ = true;
     for (size_t k = 0; k < events_.size(); ++k) {
         Event e = events_[k];
@@ -778,7 +784,16 @@ void PhysicsWorld2D::CollectStaticOverlaps() {
             if (o == cs || o->body == cs->body) return;
             b2Body* ob = o->body->body;
             if (ob->GetType() == b2_dynamicBody) return;
-            if (!b2TestOverlap(shape, 0, o->fixture->GetShape(), 0, xf, ob->GetTransform())) return;
+            // The exact test only where the tight boxes meet (the tree's boxes are fattened); the
+            // slack covers the distance under which the exact test still reports an overlap.
+            const b2Shape* other = o->fixture->GetShape();
+            b2AABB otherBox;
+            other->ComputeAABB(&otherBox, ob->GetTransform(), 0);
+            constexpr float kSlack = 1e-4f;
+            if (otherBox.lowerBound.x > box.upperBound.x + kSlack || box.lowerBound.x > otherBox.upperBound.x + kSlack ||
+                otherBox.lowerBound.y > box.upperBound.y + kSlack || box.lowerBound.y > otherBox.upperBound.y + kSlack)
+                return;
+            if (!b2TestOverlap(shape, 0, other, 0, xf, ob->GetTransform())) return;
             Pair p;
             p.a = cs->seq < o->seq ? cs : o;
             p.b = cs->seq < o->seq ? o : cs;

@@ -163,6 +163,7 @@ private:
     std::vector<ColliderState*> colliders_;  // creation order
     std::vector<Pair> cur_, prev_;
     std::vector<Event> events_;
+    std::vector<Event> eventScratch_;
     std::vector<ObjectId> receivers_;
     uint32_t nextSeq_ = 1;
     int states_ = 0;  // component states alive

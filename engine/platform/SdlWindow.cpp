@@ -132,6 +132,9 @@ bool SdlWindow::PumpEvents() {
                 app.inBackground = false;
                 break;
             case SDL_WINDOWEVENT:
+                if (device_ && (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                                e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESTORED))
+                    device_->Invalidate();  // the window's picture may be gone
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     app.focusLost = true;
                     app.hasFocus = false;
@@ -232,12 +235,13 @@ bool SdlWindow::PumpEvents() {
 
 void SdlWindow::Present() {
     if (!device_) return;
-    Renderer::DrawFrame(*device_);
-    SDL_RenderPresent(renderer_);
+    // An unchanged frame is not drawn again: the window still shows it.
+    if (Renderer::DrawFrame(*device_)) SDL_RenderPresent(renderer_);
 }
 
 bool SdlWindow::Screenshot(const std::string& file) {
     if (!device_) return false;
+    device_->Invalidate();  // read back from a freshly drawn buffer
     Renderer::DrawFrame(*device_);
     return Renderer::SaveDevicePng(*device_, file);
 }

@@ -93,7 +93,7 @@ void DrawGrid(RenderDevice& dev, const WorldView& view) {
 }
 }  // namespace
 
-void Renderer::DrawFrame(RenderDevice& dev) {
+bool Renderer::DrawFrame(RenderDevice& dev) {
     State& s = st();
     Fonts::BeginFrame();
     Camera* cam = Camera::main();
@@ -156,7 +156,7 @@ void Renderer::DrawFrame(RenderDevice& dev) {
     }
     for (auto& [order, pass] : s.overlays) pass(dev);
     if (cam && s.grid) DrawGrid(dev, view);  // over the UI too: positions are read off the whole picture
-    dev.Flush();
+    const bool sent = dev.End();
     Camera::SetViewportOverride(0, 0);
     s.stats.drawCalls = dev.drawCalls();
     s.stats.quads = dev.quads();
@@ -164,6 +164,7 @@ void Renderer::DrawFrame(RenderDevice& dev) {
     s.stats.width = dev.width();
     s.stats.height = dev.height();
     s.stats.frame = World::Exists() ? W().frameCount() : 0;
+    return sent;
 }
 
 const RenderStats& Renderer::lastStats() { return st().stats; }

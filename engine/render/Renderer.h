@@ -36,7 +36,9 @@ struct RenderStats {
 class Renderer {
 public:
     // Draws one frame (world, overlays, debug overlay) and flushes; does not present.
-    static void DrawFrame(RenderDevice& dev);
+    // Returns false when the frame equals the one the device sent last: nothing was drawn, the output
+    // still holds it (present only after true).
+    static bool DrawFrame(RenderDevice& dev);
     static const RenderStats& lastStats();
 
     // Overlay passes run after the world in ascending order (the UI registers one).

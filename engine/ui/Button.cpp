@@ -43,7 +43,7 @@ void Button::LateUpdate() { UpdateVisual(); }
 void Button::UpdateVisual() {
     Graphic* g = target();
     if (!g) return;
-    bool usable = interactable && GroupInteractable(gameObject());
+    bool usable = interactable && groups_.Get(gameObject());
     bool pressed = false;
     for (int id : pressing_)
         if (std::find(inside_.begin(), inside_.end(), id) != inside_.end()) pressed = true;

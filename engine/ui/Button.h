@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/reflect/Binding.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 
 namespace eng {
@@ -64,6 +65,7 @@ private:
     std::vector<int> inside_;    // pointers over it
     std::string normalSprite_;
     bool swapped_ = false;
+    GroupInteractableCache groups_;
 };
 
 }  // namespace eng

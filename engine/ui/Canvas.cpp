@@ -63,12 +63,30 @@ RectState Canvas::rootState() const {
     return r;
 }
 
-std::vector<Canvas*> Canvas::RootCanvases() {
-    std::vector<Canvas*> out;
+void Canvas::RootCanvases(std::vector<Canvas*>& out) {
+    out.clear();
     for (Canvas* c : List())
         if (c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    return out;
+    // Insertion sort: stable, and no scratch buffer for the handful of canvases.
+    for (size_t i = 1; i < out.size(); ++i)
+        for (size_t j = i; j > 0 && out[j]->sortingOrder < out[j - 1]->sortingOrder; --j) std::swap(out[j], out[j - 1]);
+}
+
+namespace {
+std::vector<Canvas*> g_rootCanvasBuffer;
+bool g_rootCanvasBufferBusy = false;
+}  // namespace
+
+RootCanvasList::RootCanvasList() : list_(&own_) {
+    if (!g_rootCanvasBufferBusy) {
+        g_rootCanvasBufferBusy = borrowed_ = true;
+        list_ = &g_rootCanvasBuffer;
+    }
+    Canvas::RootCanvases(*list_);
+}
+
+RootCanvasList::~RootCanvasList() {
+    if (borrowed_) g_rootCanvasBufferBusy = false;
 }
 
 float CanvasScaler::ScaleFor(int w, int h) const {
@@ -115,6 +133,19 @@ bool GroupAllowsRaycast(const GameObject* go) {
 bool GroupInteractable(const GameObject* go) {
     for (const GameObject* g = go; g; g = ParentObject(g))
         if (auto* cg = g->GetComponent<CanvasGroup>(); cg && cg->enabled() && !cg->interactable) return false;
+    return true;
+}
+
+bool GroupInteractableCache::Get(const GameObject* go) {
+    if (go != of_ || epoch_ != GameObject::structureEpoch()) {
+        groups_.clear();
+        for (const GameObject* g = go; g; g = ParentObject(g))
+            if (auto* cg = g->GetComponent<CanvasGroup>()) groups_.push_back(cg);
+        of_ = go;
+        epoch_ = GameObject::structureEpoch();
+    }
+    for (const Ref<CanvasGroup>& r : groups_)
+        if (CanvasGroup* cg = r.get(); cg && cg->enabled() && !cg->interactable) return false;
     return true;
 }
 

@@ -26,8 +26,25 @@ public:
     Vec2 size() const;
     RectState rootState() const;
     bool isRootCanvas() const;
-    // Enabled root canvases in draw order.
-    static std::vector<Canvas*> RootCanvases();
+    // Enabled root canvases in draw order, into `out` (cleared first; its capacity is reused).
+    static void RootCanvases(std::vector<Canvas*>& out);
+};
+
+// The root canvases of one walk over the UI, in a buffer kept from frame to frame; a walk started
+// inside another one gets a buffer of its own.
+class RootCanvasList {
+public:
+    RootCanvasList();
+    ~RootCanvasList();
+    RootCanvasList(const RootCanvasList&) = delete;
+    RootCanvasList& operator=(const RootCanvasList&) = delete;
+    std::vector<Canvas*>::const_iterator begin() const { return list_->begin(); }
+    std::vector<Canvas*>::const_iterator end() const { return list_->end(); }
+
+private:
+    std::vector<Canvas*> own_;
+    std::vector<Canvas*>* list_;
+    bool borrowed_ = false;
 };
 
 class CanvasScaler : public Component {
@@ -72,5 +89,15 @@ Vec2 UIScreenSize();
 float GroupAlpha(const GameObject* go);
 bool GroupAllowsRaycast(const GameObject* go);
 bool GroupInteractable(const GameObject* go);
+// The same answer from the canvas groups found on the way up at the last change of the hierarchy.
+class GroupInteractableCache {
+public:
+    bool Get(const GameObject* go);
+
+private:
+    std::vector<Ref<CanvasGroup>> groups_;
+    uint64_t epoch_ = 0;
+    const GameObject* of_ = nullptr;
+};
 
 }  // namespace eng

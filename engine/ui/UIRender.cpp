@@ -15,7 +15,7 @@ void DrawUI(RenderDevice& dev) {
     ctx.device = &dev;
     bool clipped = false;
     int clip[4] = {0, 0, 0, 0};
-    for (Canvas* c : Canvas::RootCanvases()) {
+    for (Canvas* c : RootCanvasList()) {
         ctx.canvasScale = c->scaleFactor();
         UIWalkState root;
         root.rect = c->rootState();

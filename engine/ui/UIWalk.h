@@ -74,7 +74,7 @@ void WalkUI(GameObject* go, UIWalkState ws, F& f) {
 
 template <class F>
 void WalkAllCanvases(F&& f) {
-    for (Canvas* c : Canvas::RootCanvases()) {
+    for (Canvas* c : RootCanvasList()) {
         UIWalkState ws;
         ws.rect = c->rootState();
         WalkUI(c->gameObject(), ws, f);
