@@ -39,11 +39,12 @@ ReplayOutcome RunReplayInput(std::string_view text);
 
 struct StoreOutcome {
     bool setAside = false;  // the file was found unreadable and renamed
-    size_t entries = 0;     // values read from the file when it was readable
+    bool unwritable = false;  // the file reads but takes no writes: kept as it is, progress in memory
+    size_t entries = 0;     // values read from the file (the ones that still read, when it was set aside)
     std::string problem;
 };
 // Writes `bytes` as the store file in `dir` (emptied first), opens it, then checks that the store takes
-// writes that read back after reopening.
+// writes that read back after reopening (or, for a file that takes no writes, that it keeps its bytes).
 StoreOutcome RunStoreInput(std::string_view bytes, const std::string& dir);
 
 struct LanguageOutcome {
