@@ -15,6 +15,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/store/Prefs.h"
+#include "foundation/Localization.h"
 #include "fuzz/harness/Harness.h"
 #include "tests/test_badinput_support.h"
 
@@ -432,4 +433,28 @@ TEST_F(BadStore, AnUnreadableFileThatCannotBeSetAsideIsSaidSoTruthfully) {
     EXPECT_EQ(log.lines[0].find("was kept as"), std::string::npos) << log.lines[0];
     EXPECT_EQ(ReadFile(path), "this is not a store\n");
     EXPECT_EQ(Prefs::TakeNotice(), Prefs::Notice::NotSaved);
+}
+
+// The player is told on screen, in their language, when progress cannot be saved or was set aside.
+TEST_F(BadStore, ThePlayerSeesAMessageBoxWhenProgressIsNotSafe) {
+    WriteFile(dir / "datafile", "a file, not a folder");
+    WriteFile(dir / "garbage/prefs.db", RandomBytes(3000, 5));
+    std::filesystem::create_directories(dir.path() / "fine");
+    auto boxShown = [](const std::string& dataDir) {
+        auto r = RunTarvo({"--headless", "--data-dir", dataDir, "--frames", "10", "--report", "-"});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        auto report = nlohmann::json::parse(r.out, nullptr, false);
+        EXPECT_TRUE(report.is_object()) << r.out;
+        const auto& panels = report["panels"];
+        return std::find(panels.begin(), panels.end(), "MessageBoxUI") != panels.end();
+    };
+    // Without a network the start-up box is shown anyway, and says nothing here.
+    if (boxShown(dir / "fine")) GTEST_SKIP() << "no network: the network box is shown on every start";
+    EXPECT_TRUE(boxShown(dir / "datafile"));
+    EXPECT_TRUE(boxShown(dir / "garbage"));
+    for (const char* table : {"English", "Chinese", "ChineseT", "Spanish"}) {
+        std::map<std::string, std::string> entries;
+        Localization::ParseTable(ReadFile(std::string(TARVO_SOURCE_ASSETS) + "/Language/" + table + ".txt"), entries);
+        for (const char* key : {"store_not_saved", "store_set_aside"}) EXPECT_FALSE(entries[key].empty()) << table << " " << key;
+    }
 }
