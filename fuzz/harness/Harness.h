@@ -54,4 +54,20 @@ struct LanguageOutcome {
 // Parses `bytes` as a language table, then formats every text with three arguments.
 LanguageOutcome RunLanguageInput(std::string_view bytes);
 
+struct CheckOutcome {
+    bool ok = false;  // accepted with no message
+    std::vector<std::string> errors;
+    std::string problem;
+};
+// Writes `bytes` as "Art/Fuzz.meta.json" (and, when they start as a PNG, also as "Art/Fuzz.png") in a
+// scratch assets folder, checks them as the validator does and loads the sprite as the renderer does:
+// refused exactly when there are messages, each naming the file; what loads has finite settings in range.
+CheckOutcome RunSpriteInput(std::string_view bytes);
+// Splits `bytes` at NUL bytes into arguments and parses them as tarvo's command line: refused exactly
+// when there is a message; accepted numbers are within their ranges.
+CheckOutcome RunCommandLineInput(std::string_view bytes);
+// Reads the bytes as stored values (an unlock of each category, a clear time) through the readers of
+// stored progress: every value read is a sound one.
+CheckOutcome RunStoredValueInput(std::string_view bytes);
+
 }  // namespace fuzzh
