@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine/assets/AssetLoader.h"
@@ -65,3 +66,36 @@ void BM_StoreWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_StoreWrite)->Unit(benchmark::kMicrosecond);
 }  // namespace
+
+// A chain of prefabs, each placing ten copies of the next: 10^depth objects from a few small files.
+// Loading and dropping it grows linearly with the number of objects.
+void BM_PrefabChainLoad(benchmark::State& state) {
+    const int depth = int(state.range(0));
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "tarvo-bench-chain";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "Prefabs");
+    for (int d = 0; d < depth; ++d) {
+        std::string kids;
+        for (int i = 0; i < 10; ++i) {
+            if (i) kids += ",";
+            kids += d + 1 < depth ? R"({"prefab":"Prefabs/P)" + std::to_string(d + 1) + R"(","name":"c)" + std::to_string(i) + "\"}"
+                                  : R"({"name":"leaf)" + std::to_string(i) + "\"}";
+        }
+        std::ofstream(dir / ("Prefabs/P" + std::to_string(d) + ".json"))
+            << R"({"kind":"prefab","root":{"name":"P)" << d << R"(","children":[)" << kids << "]}}";
+    }
+    eng::World w;
+    const std::string oldRoot = eng::Resources::root();
+    eng::Resources::SetRoot(dir.string());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(eng::Resources::LoadAsset("Prefabs/P0"));
+        eng::Resources::ClearCache();
+        w.Frame();
+    }
+    eng::Resources::SetRoot(oldRoot);
+    std::filesystem::remove_all(dir);
+    int64_t objects = 1;
+    for (int d = 0; d < depth; ++d) objects *= 10;
+    state.SetComplexityN(objects);
+}
+BENCHMARK(BM_PrefabChainLoad)->DenseRange(3, 5)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);

@@ -1,6 +1,9 @@
 #include "foundation/Localization.h"
 
+#include <algorithm>
+
 #include "engine/assets/Resources.h"
+#include "engine/core/Log.h"
 #include "engine/reflect/Register.h"
 #include "engine/store/Prefs.h"
 #include "engine/ui/Text.h"
@@ -79,8 +82,103 @@ void Localization::SetLanguage(SystemLanguage language) {
     for (const std::string& res : languages) {
         if (BaseName(res) != file) continue;
         std::string text;
-        if (eng::Resources::ReadText(res, ".txt", text)) ParseTable(text, curLanguageDic);
+        if (!eng::Resources::ReadText(res, ".txt", text)) {
+            eng::Log::Error(res + ".txt: the language table cannot be read; texts show their keys");
+            return;
+        }
+        std::vector<std::string> problems;
+        CheckTable(text, res + ".txt", nullptr, problems);
+        if (!problems.empty())
+            eng::Log::Error(problems.front() + (problems.size() > 1 ? " (and " + std::to_string(problems.size() - 1) + " more problems)" : ""));
+        ParseTable(text, curLanguageDic);
         return;
+    }
+    if (!languages.empty()) eng::Log::Error("no language table for " + file + "; texts show their keys");
+}
+
+namespace {
+// Length of the UTF-8 sequence at `s[i]`, or 0 when it is not a valid one (overlong forms, surrogates
+// and values beyond U+10FFFF included).
+size_t Utf8Length(std::string_view s, size_t i) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) return 1;
+    size_t n = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+    if (n == 0 || i + n > s.size()) return 0;
+    for (size_t k = 1; k < n; ++k)
+        if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 0;
+    const unsigned char d = static_cast<unsigned char>(s[i + 1]);
+    if ((c == 0xE0 && d < 0xA0) || (c == 0xED && d > 0x9F) || (c == 0xF0 && d < 0x90) || (c == 0xF4 && d > 0x8F)) return 0;
+    return n;
+}
+
+// One more than the highest {index} of a text that formats, 0 without placeholders.
+size_t PlaceholderCount(const std::string& text) {
+    size_t count = 0;
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '{') continue;
+        if (text[i + 1] == '{') {
+            ++i;
+            continue;
+        }
+        size_t index = 0, p = i + 1;
+        while (p < text.size() && text[p] >= '0' && text[p] <= '9' && index < 1000000) index = index * 10 + size_t(text[p++] - '0');
+        if (p > i + 1) count = std::max(count, index + 1);
+    }
+    return count;
+}
+}  // namespace
+
+void Localization::CheckTable(const std::string& text, const std::string& file, const std::map<std::string, std::string>* reference,
+                              std::vector<std::string>& errors) {
+    constexpr size_t kMaxArgs = 10;  // no text of the game is given more arguments
+    std::string_view all(text);
+    if (all.substr(0, 3) == "\xEF\xBB\xBF") all.remove_prefix(3);
+    if (Trim(all).empty()) {
+        errors.push_back(file + ": the language table is empty");
+        return;
+    }
+    if (all.find('\0') != std::string_view::npos) {
+        errors.push_back(file + ": binary data, not a language table");
+        return;
+    }
+    size_t start = 0, lineNo = 0;
+    while (start < all.size()) {
+        size_t end = all.find('\n', start);
+        std::string_view line = all.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        const std::string at = file + ":" + std::to_string(++lineNo) + ": ";
+        start = end == std::string_view::npos ? all.size() : end + 1;
+        bool utf8 = true;
+        for (size_t i = 0; i < line.size() && utf8;) {
+            size_t n = Utf8Length(line, i);
+            utf8 = n > 0;
+            i += n;
+        }
+        if (!utf8) {
+            errors.push_back(at + "not valid UTF-8");
+            continue;
+        }
+        std::string trimmed = Trim(line);
+        if (trimmed.empty() || trimmed.front() == '#') continue;
+        size_t eq = line.find('=');
+        if (eq == std::string_view::npos) {
+            errors.push_back(at + "no '=' between a key and its text");
+            continue;
+        }
+        std::string key = Trim(line.substr(0, eq));
+        std::string value = NewLineTrim(Trim(line.substr(eq + 1)));
+        if (key.empty()) {
+            errors.push_back(at + "no key before '='");
+            continue;
+        }
+        size_t args = kMaxArgs;
+        if (reference)
+            if (auto it = reference->find(key); it != reference->end()) args = PlaceholderCount(it->second);
+        std::string formatted;
+        if (value.find_first_of("{}") != std::string::npos &&
+            !Util::TryFormat(value, std::vector<std::string>(args, std::string(1, 'x')), formatted))
+            errors.push_back(at + "key '" + key + "': not a valid text for " + std::to_string(args) + " argument" + (args == 1 ? "" : "s") +
+                             " (placeholders {0} to {" + std::to_string(args ? args - 1 : 0) + "}, alignments up to " +
+                             std::to_string(Util::kMaxFormatWidth) + ")");
     }
 }
 

@@ -38,6 +38,12 @@ public:
     static std::string NewLineTrim(const std::string& str);
     // Adds the entries of a table text to `out` (a repeated key keeps its last text).
     static void ParseTable(const std::string& text, std::map<std::string, std::string>& out);
+    // Problems of a table text as the game would read it, one message each naming `file` and the line:
+    // an empty or binary file, bytes that are not UTF-8, a line (not blank, not a "#" comment) without
+    // "=", a text that is not a valid format. A text's placeholders may not go beyond those the same key
+    // has in `reference` (the table the arguments are written for), when it is given and has the key.
+    static void CheckTable(const std::string& text, const std::string& file, const std::map<std::string, std::string>* reference,
+                           std::vector<std::string>& errors);
     // Language of the running manager, Unknown when there is none (never creates one).
     static eng::SystemLanguage CurrentLanguage();
     static bool IsChinese(eng::SystemLanguage l);

@@ -351,6 +351,7 @@ bool Util::TryFormat(const std::string& fmt, const std::vector<std::string>& arg
         if (c != '{') {
             r += c;
             ++i;
+            if (r.size() > kMaxFormatted) return false;
             continue;
         }
         if (i + 1 < n && fmt[i + 1] == '{') {
@@ -377,7 +378,7 @@ bool Util::TryFormat(const std::string& fmt, const std::vector<std::string>& arg
             if (p >= n || fmt[p] < '0' || fmt[p] > '9') return false;
             while (p < n && fmt[p] >= '0' && fmt[p] <= '9') {
                 width = width * 10 + (fmt[p] - '0');
-                if (width > 100000) return false;
+                if (width > kMaxFormatWidth) return false;
                 ++p;
             }
             if (left) width = -width;
@@ -397,6 +398,7 @@ bool Util::TryFormat(const std::string& fmt, const std::vector<std::string>& arg
         if (width > 0) r.append(pad, ' ');
         r += a;
         if (width < 0) r.append(pad, ' ');
+        if (r.size() > kMaxFormatted) return false;
         i = p + 1;
     }
     out = std::move(r);

@@ -123,6 +123,10 @@ public:
     // Composite formatting with {index[,alignment][:format]} items and {{ }} escapes; false (out
     // untouched) for a malformed format or an index without an argument.
     static bool TryFormat(const std::string& fmt, const std::vector<std::string>& args, std::string& out);
+    // Widest alignment a format may ask for, and the longest text it may make: beyond them the
+    // format is refused (a text fits a label, never memory).
+    static constexpr long kMaxFormatWidth = 1000;
+    static constexpr size_t kMaxFormatted = 1 << 16;
     // The formatted text, or `fmt` unchanged when it is not a valid format.
     static std::string Format(const std::string& fmt, const std::vector<std::string>& args);
 

@@ -91,6 +91,11 @@ public:
     int TipCount() const { return tipCount; }
 
     void InitMaxLevel();
+    // Stored progress read back as sound values: an unlock within its category's ids (`count` levels),
+    // else the nearest one; a clear time within (0, kMaxClearTime], else 0 ("no time").
+    static int SoundUnlock(LevelType t, int stored, int count);
+    static constexpr float kMaxClearTime = 99999.99f;
+    static float SoundClearTime(float stored);
     void InitTipCount();
     void InitClearTime();
     void InitIsGetTipDic();

@@ -1,6 +1,8 @@
 // The player's progress: unlocks, stars, best clear times, tips and the extra-levels flag.
 // Every change is written to the store in the same call; only the stars are not mirrored in memory.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string_view>
 
 #include "ads/SDKManagerV2.h"
@@ -50,17 +52,43 @@ void PushTipCountChanged() {
 }
 }  // namespace
 
+int GameCtrl::SoundUnlock(LevelType t, int stored, int count) {
+    const int def = DefaultMaxLevel(t), base = LevelTypeBase(t);
+    if (stored == def || base < 0) return def;
+    // Past the last level of the category (all of them won) at most; 64-bit so no sum overflows.
+    const int64_t first = int64_t(base) + 1, last = int64_t(base) + std::max(count, 0) + 1;
+    if (stored < first) return def;
+    return int(std::min<int64_t>(stored, last));
+}
+
+float GameCtrl::SoundClearTime(float stored) { return std::isfinite(stored) && stored > 0 && stored <= kMaxClearTime ? stored : 0; }
+
 void GameCtrl::InitMaxLevel() {
     maxLevelIdDic.clear();
-    for (LevelType t : kLevelTypes)
-        maxLevelIdDic[t] = Prefs::GetInt(Key(KEY_CUR_GAME_LEVEL, LevelTypeName(t)), DefaultMaxLevel(t));
+    for (LevelType t : kLevelTypes) {
+        const std::string key = Key(KEY_CUR_GAME_LEVEL, LevelTypeName(t));
+        const int stored = Prefs::GetInt(key, DefaultMaxLevel(t));
+        // A value of another type reads as the default; it is named all the same.
+        const bool otherType = Prefs::HasKey(key) && Prefs::GetInt(key, 1) != Prefs::GetInt(key, 2);
+        const int sound = SoundUnlock(t, stored, GetLevelTypeCount(t));
+        if (sound != stored || otherType)
+            eng::Log::Error("progress: " + key + " held " + (otherType ? std::string("a value of another type") : std::to_string(stored)) +
+                            "; read as " + std::to_string(sound));
+        maxLevelIdDic[t] = sound;
+    }
 }
 
 void GameCtrl::InitTipCount() { tipCount = Prefs::GetInt(KEY_TIP_COUNT, DEFAUT_TIP_COUNT); }
 
 void GameCtrl::InitClearTime() {
     clearTimeDic.clear();
-    for (const LevelData& d : levelDatas) clearTimeDic[d.id] = Prefs::GetFloat(ClearTimeKey(d.id), 0);
+    for (const LevelData& d : levelDatas) {
+        const float stored = Prefs::GetFloat(ClearTimeKey(d.id), 0);
+        const float sound = SoundClearTime(stored);
+        if (!(sound == stored))
+            eng::Log::Error("progress: " + ClearTimeKey(d.id) + " held " + std::to_string(stored) + " seconds; read as no time");
+        clearTimeDic[d.id] = sound;
+    }
 }
 
 void GameCtrl::InitIsGetTipDic() {

@@ -1,5 +1,6 @@
 #include "shell/CommandLine.h"
 
+#include <cerrno>
 #include <cstdlib>
 
 const char* CommandLine::Usage() {
@@ -41,22 +42,26 @@ Runs the game. Without --headless it opens a window.
   --list-levels         print the level catalogue: one "ID CATEGORY ASSET_NAME" line per slot
   --help                this text
 
-Exit codes: 0 normal end, 1 bad asset, failed validation or a --level that cannot start, 2 bad command line.
+Exit codes: 0 normal end, 1 bad asset, failed validation, an output file that cannot be written or a --level that
+cannot start, 2 bad command line (also a number out of range, a --replay that is not a regular file or too large).
 )";
 }
 
 namespace {
+// A whole number that fits; a number out of range is refused, never clamped.
 bool ToInt(const std::string& s, long long& out) {
     if (s.empty()) return false;
     char* end = nullptr;
+    errno = 0;
     out = std::strtoll(s.c_str(), &end, 10);
-    return end && *end == 0;
+    return end && *end == 0 && errno != ERANGE;
 }
 bool ToDouble(const std::string& s, double& out) {
     if (s.empty()) return false;
     char* end = nullptr;
+    errno = 0;
     out = std::strtod(s.c_str(), &end);
-    return end && *end == 0 && out == out;
+    return end && *end == 0 && out == out && errno != ERANGE;
 }
 }  // namespace
 

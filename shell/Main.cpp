@@ -5,6 +5,7 @@
 #include "engine/platform/Services.h"
 #include "engine/reflect/Register.h"
 #include "engine/store/Prefs.h"
+#include "foundation/Localization.h"
 #include "ui/UIManager.h"
 
 using eng::Log;
@@ -76,6 +77,23 @@ void Main::Start() {
     std::string btn = chinese ? "好的" : "OK";
     if (UIManager* ui = UIManager::Instance())
         ui->ShowOneBtnBox(text, btn, [] { eng::W().RequestQuit(0); });
+}
+
+void Main::Update() {
+    storeRetryIn -= eng::W().deltaTime();
+    if (storeRetryIn <= 0) {
+        storeRetryIn = kStoreRetrySeconds;
+        Prefs::RetryPending();
+    }
+    const Prefs::Notice notice = Prefs::TakeNotice();
+    if (notice == Prefs::Notice::None) return;
+    const char* key = notice == Prefs::Notice::NotSaved ? "store_not_saved" : "store_set_aside";
+    Localization* loc = Localization::HasInstance() ? Localization::Instance() : nullptr;
+    std::string text = loc ? loc->GetString(key) : std::string();
+    std::string ok = loc ? loc->GetString("ui_ok") : std::string();
+    if (text.empty()) text = notice == Prefs::Notice::NotSaved ? "Your progress cannot be saved right now." : "Your saved progress was damaged.";
+    if (UIManager* ui = UIManager::Current()) ui->ShowOneBtnBox(text, ok.empty() ? "OK" : ok, [] {});
+    else Log::Error("store: " + text);
 }
 
 void Main::OnApplicationQuit() { Services::Get().screenAwake = false; }

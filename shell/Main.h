@@ -29,11 +29,15 @@ public:
     std::vector<EGameType> adGameList;
     int enterGameNumber = 0;
     bool sdkCallGameLigic = true;
+    float storeRetryIn = 0;
     VoidEvent gameLogicCB;
 
     void Awake() override;
     void Start() override;
+    // Writes progress the store refused before, and tells the player once when it cannot be saved.
+    void Update() override;
     void OnApplicationQuit() override;
+    static constexpr float kStoreRetrySeconds = 2;
 
     std::string GetChannel();
     void InitUtid();

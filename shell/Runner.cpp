@@ -52,7 +52,7 @@ std::string DefaultAssetsDir(const char* argv0) {
 #endif
 }
 
-void WriteReport(const CommandLine& cl, World& w) {
+bool WriteReport(const CommandLine& cl, World& w) {
     nlohmann::ordered_json r;
     r["state"] = "None";
     r["level"] = 0;
@@ -70,8 +70,25 @@ void WriteReport(const CommandLine& cl, World& w) {
     } else {
         std::ofstream f(cl.report, std::ios::binary);
         f << text;
-        if (!f) std::cerr << "tarvo: cannot write the report to " << cl.report << "\n";
+        f.flush();
+        if (!f) {
+            std::cerr << "tarvo: cannot write the report to " << cl.report << "\n";
+            return false;
+        }
     }
+    return true;
+}
+
+// Why an output file named on the command line cannot be written, or empty. Its folder must exist and
+// the name must not be a folder; whether the disk takes the bytes shows when they are written.
+std::string OutputProblem(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path parent = fs::path(path).parent_path();
+    if (parent.empty()) parent = ".";
+    if (!fs::is_directory(parent, ec)) return "no folder " + parent.string();
+    if (fs::is_directory(path, ec)) return "it is a folder";
+    return {};
 }
 
 // Touches of a recording hold for the screen size it was made at.
@@ -140,6 +157,14 @@ int RunTarvo(int argc, char** argv) {
             return 2;
         }
     }
+    // Outputs that cannot be written fail the run before it starts, as a failed write at its end does.
+    for (auto [option, file] : {std::pair{"--log", &cl.log}, {"--trace", &cl.trace}, {"--report", &cl.report}, {"--screenshot", &cl.screenshot}}) {
+        if (file->empty() || (*file == "-" && std::string_view(option) == "--report")) continue;
+        if (std::string why = OutputProblem(*file); !why.empty()) {
+            std::cerr << "tarvo: " << option << ": cannot write " << *file << " (" << why << ")\n";
+            return 1;
+        }
+    }
     std::vector<ReplayEvent> replayEvents;
     if (!cl.replay.empty()) {
         std::vector<std::string> errors;
@@ -170,7 +195,10 @@ int RunTarvo(int argc, char** argv) {
         }
     }
 
-    if (!cl.log.empty()) Log::SetFile(cl.log);
+    if (!cl.log.empty() && !Log::SetFile(cl.log)) {
+        std::cerr << "tarvo: --log: cannot write " << cl.log << "\n";
+        return 1;
+    }
     Resources::SetRoot(cl.assetsDir.empty() ? DefaultAssetsDir(argv[0]) : cl.assetsDir);
     std::string dataDir = cl.dataDir.empty() ? Services::DesktopDataDir() : cl.dataDir;
 
@@ -231,6 +259,11 @@ int RunTarvo(int argc, char** argv) {
         std::ofstream trace;
         if (!cl.trace.empty()) {
             trace.open(cl.trace, std::ios::binary);
+            if (!trace.is_open()) {
+                std::cerr << "tarvo: --trace: cannot write " << cl.trace << "\n";
+                Prefs::Close();
+                return 1;
+            }
             std::string head = "frame time";
             for (auto& h : hooks.traceHeader) head += " " + h;
             trace << head << "\n";
@@ -310,10 +343,18 @@ int RunTarvo(int argc, char** argv) {
                 exitCode = exitCode ? exitCode : 1;
             }
         }
+        if (trace.is_open() && !trace.flush()) {
+            std::cerr << "tarvo: the trace " << cl.trace << " is incomplete (a write failed)\n";
+            exitCode = exitCode ? exitCode : 1;
+        }
         w.Quit();
-        if (!cl.report.empty()) WriteReport(cl, w);
+        if (!cl.report.empty() && !WriteReport(cl, w)) exitCode = exitCode ? exitCode : 1;
         if (!cl.headless && hooks.windowClose) hooks.windowClose();
     }
     Prefs::Close();
+    if (!cl.log.empty() && !Log::fileIntact()) {
+        std::cerr << "tarvo: the log " << cl.log << " is incomplete (a write failed)\n";
+        exitCode = exitCode ? exitCode : 1;
+    }
     return exitCode;
 }

@@ -10,9 +10,12 @@
 #include <nlohmann/json.hpp>
 #include <random>
 #include <set>
+#include <thread>
+#include <functional>
 
 #include "engine/core/Log.h"
 #include "engine/store/Prefs.h"
+#include "foundation/Localization.h"
 #include "fuzz/harness/Harness.h"
 #include "tests/test_badinput_support.h"
 
@@ -57,34 +60,59 @@ protected:
     std::string path = dir / "prefs.db";
 };
 
-TEST_F(BadStore, AnUnreadableFileIsSetAsideOnceAndTheStoreStartsEmpty) {
+std::map<std::string, Prefs::Value> ValuesOf(const std::vector<Prefs::Entry>& entries) {
+    std::map<std::string, Prefs::Value> m;
+    for (auto& e : entries) m[e.key] = e.value;
+    return m;
+}
+
+TEST_F(BadStore, AnUnreadableFileIsSetAsideOnceAndWhatStillReadsIsKept) {
     const std::string real = RealStore();
+    std::map<std::string, Prefs::Value> original;
+    {
+        TempDir tmp;
+        WriteFile(tmp / "prefs.db", real);
+        Prefs::Open(tmp / "prefs.db");
+        original = ValuesOf(Prefs::All());
+        Prefs::Close();
+    }
     const size_t pageSize = size_t(uint8_t(real[16])) << 8 | uint8_t(real[17]);
     ASSERT_GE(real.size(), 2 * pageSize);
-    std::string badPage = real;
+    std::string badPage = real, fewBytes = real;
     for (size_t i = pageSize; i < pageSize + 12; ++i) badPage[i] = char(0xA5);  // the second page's header
+    for (size_t i = pageSize + 10; i < pageSize + 18; ++i) fewBytes[i] = char(0x5A);  // 8 bytes inside it
     const std::vector<std::pair<const char*, std::string>> cases = {
         {"text", "this is not a store\n"},
         {"random bytes", RandomBytes(4096, 7)},
         {"store header then random bytes", std::string("SQLite format 3\0", 16) + RandomBytes(4080, 8)},
         {"truncated store", real.substr(0, real.size() / 2 + 100)},
         {"store with a damaged page", badPage},
-        {"store declaring a newer file format (read-only)", ReadFile(std::string(TARVO_FUZZ_DIR) + "/regress/store/readonly-write-version.db")},
+        {"store with 8 damaged bytes", fewBytes},
         {"store whose table has other columns", ReadFile(std::string(TARVO_FUZZ_DIR) + "/regress/store/other-columns.db")},
     };
     for (auto& [what, bytes] : cases) {
         SCOPED_TRACE(what);
         std::filesystem::remove_all(dir.path());
         WriteFile(path, bytes);
+        std::map<std::string, Prefs::Value> kept;
         {
             ErrorLog log;
             EXPECT_TRUE(Prefs::Open(path));
+            kept = ValuesOf(Prefs::All());
             ASSERT_EQ(log.lines.size(), 1u);
-            EXPECT_EQ(log.lines[0], "store: " + path + " was unreadable; it was kept as " + path + ".corrupt-1 and a new store was started");
+            const std::string tail = kept.empty() ? " and a new store was started"
+                                                  : " and the " + std::to_string(kept.size()) + " values that still read were copied into a new store";
+            EXPECT_EQ(log.lines[0], "store: " + path + " was unreadable; it was kept as " + path + ".corrupt-1" + tail);
         }
+        EXPECT_EQ(Prefs::TakeNotice(), Prefs::Notice::SetAside);
+        EXPECT_EQ(Prefs::TakeNotice(), Prefs::Notice::None) << "the player is told once";
         EXPECT_EQ(Prefs::recoveredFrom(), path + ".corrupt-1");
         EXPECT_TRUE(ReadFile(path + ".corrupt-1") == bytes) << "the file set aside was changed";
-        EXPECT_TRUE(Prefs::All().empty());
+        for (auto& [k, v] : kept) {  // only values the store really had, unchanged
+            auto it = original.find(k);
+            ASSERT_NE(it, original.end()) << "a value that never was: " << k;
+            EXPECT_TRUE(it->second == v) << k;
+        }
         Prefs::SetInt("after", 5);
         Prefs::SetString("text", std::string("a\0b", 3));
         Prefs::Close();
@@ -94,6 +122,7 @@ TEST_F(BadStore, AnUnreadableFileIsSetAsideOnceAndTheStoreStartsEmpty) {
         EXPECT_EQ(Prefs::recoveredFrom(), "");
         EXPECT_EQ(Prefs::GetInt("after"), 5);
         EXPECT_EQ(Prefs::GetString("text"), std::string("a\0b", 3));
+        for (auto& [k, v] : kept) EXPECT_TRUE(Prefs::HasKey(k)) << "a value copied from the damaged store was lost: " << k;
         Prefs::Close();
     }
 }
@@ -210,10 +239,14 @@ TEST_F(BadStore, TarvoStartsOnAGarbageStoreAndKeepsIt) {
 }
 
 TEST(BadInputRegressions, StoreInputsOfTheFuzzer) {
-    const std::map<std::string, std::pair<bool, size_t>> table = {  // set aside, values read
-        {"readonly-write-version.db", {true, 0}},
-        {"other-columns.db", {true, 0}},
-        {"table-name-case.db", {false, 7}},  // the schema names the table "prEfs": still our table
+    struct Expect {
+        bool setAside, unwritable;
+        size_t entries;
+    };
+    const std::map<std::string, Expect> table = {
+        {"readonly-write-version.db", {true, false, 59}},  // damaged too: the 59 sound rows are copied
+        {"other-columns.db", {true, false, 0}},
+        {"table-name-case.db", {false, false, 7}},  // the schema names the table "prEfs": still our table
     };
     TempDir tmp;
     size_t seen = 0;
@@ -225,8 +258,9 @@ TEST(BadInputRegressions, StoreInputsOfTheFuzzer) {
         ++seen;
         auto out = fuzzh::RunStoreInput(ReadFile(e.path()), tmp / "store");
         EXPECT_EQ(out.problem, "");
-        EXPECT_EQ(out.setAside, it->second.first);
-        EXPECT_EQ(out.entries, it->second.second);
+        EXPECT_EQ(out.setAside, it->second.setAside);
+        EXPECT_EQ(out.unwritable, it->second.unwritable);
+        EXPECT_EQ(out.entries, it->second.entries);
     }
     EXPECT_EQ(seen, table.size());
 }
@@ -252,3 +286,175 @@ TEST(BadInputRegressions, StoreSeedsOpenAsExpected) {
 }
 
 }  // namespace
+
+namespace {
+
+// A second connection, as another program would hold the store.
+class OtherProgram {
+public:
+    explicit OtherProgram(const std::string& path) { sqlite3_open(path.c_str(), &db_); }
+    ~OtherProgram() { sqlite3_close(db_); }
+    bool Exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+void WriteProgress(const std::string& path) {
+    Prefs::Open(path);
+    for (int i = 1; i <= 17; ++i) Prefs::SetInt("level_" + std::to_string(i), i);
+    Prefs::Close();
+}
+
+}  // namespace
+
+// A store that reads but cannot be written now is never set aside: its values are used, the player is
+// told once, and what the game writes meanwhile reaches the file when it takes writes again.
+TEST_F(BadStore, AStoreThatCannotBeWrittenNowIsKeptAndCaughtUpLater) {
+    WriteProgress(path);
+    const std::string before = ReadFile(path);
+    {
+        OtherProgram other(path);
+        ASSERT_TRUE(other.Exec("BEGIN EXCLUSIVE"));
+        ErrorLog log;
+        EXPECT_FALSE(Prefs::Open(path));
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_NE(log.lines[0].find("is locked by another program"), std::string::npos) << log.lines[0];
+        EXPECT_NE(log.lines[0].find("17 values read"), std::string::npos) << log.lines[0];
+        EXPECT_EQ(Prefs::recoveredFrom(), "");
+        EXPECT_FALSE(std::filesystem::exists(path + ".corrupt-1"));
+        EXPECT_EQ(Prefs::GetInt("level_17"), 17) << "the store's values are used";
+        EXPECT_EQ(Prefs::TakeNotice(), Prefs::Notice::NotSaved);
+        Prefs::SetInt("level_18", 18);
+        EXPECT_EQ(Prefs::GetInt("level_18"), 18);
+        EXPECT_FALSE(Prefs::RetryPending()) << "the lock is still held";
+        ASSERT_TRUE(other.Exec("COMMIT"));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));  // retries wait a little between tries
+    EXPECT_TRUE(Prefs::RetryPending());
+    Prefs::SetInt("level_19", 19);
+    Prefs::Close();
+    ASSERT_TRUE(Prefs::Open(path));
+    EXPECT_EQ(Prefs::GetInt("level_1"), 1);
+    EXPECT_EQ(Prefs::GetInt("level_18"), 18);
+    EXPECT_EQ(Prefs::GetInt("level_19"), 19);
+    EXPECT_EQ(Prefs::TakeNotice(), Prefs::Notice::None);
+}
+
+TEST_F(BadStore, WritesRefusedMidSessionAreKeptAndWrittenWhenTheStoreTakesThem) {
+    WriteProgress(path);
+    ASSERT_TRUE(Prefs::Open(path));
+    {
+        OtherProgram other(path);
+        ASSERT_TRUE(other.Exec("BEGIN EXCLUSIVE"));
+        ErrorLog log;
+        for (int i = 0; i < 16; ++i) Prefs::SetInt("wins", i + 1);
+        Prefs::BeginBatch();
+        Prefs::SetInt("stars", 3);
+        Prefs::EndBatch();
+        EXPECT_EQ(log.lines.size(), 1u) << "one line, not one per write";
+        EXPECT_EQ(Prefs::GetInt("wins"), 16);
+        EXPECT_EQ(Prefs::TakeNotice(), Prefs::Notice::NotSaved);
+        EXPECT_EQ(Prefs::TakeNotice(), Prefs::Notice::None);
+        ASSERT_TRUE(other.Exec("COMMIT"));
+    }
+    EXPECT_TRUE(Prefs::RetryPending());
+    Prefs::Close();
+    ASSERT_TRUE(Prefs::Open(path));
+    EXPECT_EQ(Prefs::GetInt("wins"), 16);
+    EXPECT_EQ(Prefs::GetInt("stars"), 3);
+    EXPECT_EQ(Prefs::GetInt("level_17"), 17);
+}
+
+TEST_F(BadStore, FilesThatReadButTakeNoWritesAreNeverSetAside) {
+    struct Case {
+        const char* what;
+        std::function<bool()> make;  // false: the condition cannot be made here (root ignores modes)
+        std::string shown;           // in the one line logged
+    };
+    const std::vector<Case> cases = {
+        {"a store declaring a newer file format", [&] {
+             WriteProgress(path);
+             std::string bytes = ReadFile(path);
+             bytes[18] = 3;  // the write version: a version of the format this SQLite cannot write
+             WriteFile(path, bytes);
+             return true;
+         }, "cannot be written"},
+        {"a store of mode 0444", [&] {
+             WriteProgress(path);
+             std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                                    std::filesystem::perms::others_read);
+             return geteuid() != 0;
+         }, "cannot be written"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(dir.path());
+        std::filesystem::create_directories(dir.path());
+        if (!c.make()) continue;
+        const std::string bytes = ReadFile(path);
+        ErrorLog log;
+        EXPECT_FALSE(Prefs::Open(path));
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_NE(log.lines[0].find(c.shown), std::string::npos) << log.lines[0];
+        EXPECT_EQ(Prefs::recoveredFrom(), "");
+        EXPECT_EQ(Prefs::TakeNotice(), Prefs::Notice::NotSaved);
+        Prefs::SetInt("new", 1);
+        EXPECT_EQ(Prefs::GetInt("new"), 1);
+        Prefs::Close();
+        EXPECT_FALSE(std::filesystem::exists(path + ".corrupt-1"));
+        EXPECT_TRUE(ReadFile(path) == bytes) << "the file was changed";
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+    }
+}
+
+TEST_F(BadStore, ADataFolderThatIsAFileIsNamedAndNothingIsRenamed) {
+    WriteFile(dir / "data", "a file, not a folder");
+    const std::string inside = dir / "data/prefs.db";
+    ErrorLog log;
+    EXPECT_FALSE(Prefs::Open(inside));
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0], "store: the data folder " + (dir / "data") + " is not a folder and cannot be made one; progress is kept in memory only");
+    EXPECT_EQ(ReadFile(dir / "data"), "a file, not a folder");
+    EXPECT_EQ(Prefs::TakeNotice(), Prefs::Notice::NotSaved);
+    Prefs::SetInt("k", 2);
+    EXPECT_EQ(Prefs::GetInt("k"), 2);
+}
+
+TEST_F(BadStore, AnUnreadableFileThatCannotBeSetAsideIsSaidSoTruthfully) {
+    if (geteuid() == 0) GTEST_SKIP() << "root renames in a read-only folder";
+    WriteFile(path, "this is not a store\n");
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    ErrorLog log;
+    EXPECT_FALSE(Prefs::Open(path));
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("could not be set aside"), std::string::npos) << log.lines[0];
+    EXPECT_EQ(log.lines[0].find("was kept as"), std::string::npos) << log.lines[0];
+    EXPECT_EQ(ReadFile(path), "this is not a store\n");
+    EXPECT_EQ(Prefs::TakeNotice(), Prefs::Notice::NotSaved);
+}
+
+// The player is told on screen, in their language, when progress cannot be saved or was set aside.
+TEST_F(BadStore, ThePlayerSeesAMessageBoxWhenProgressIsNotSafe) {
+    WriteFile(dir / "datafile", "a file, not a folder");
+    WriteFile(dir / "garbage/prefs.db", RandomBytes(3000, 5));
+    std::filesystem::create_directories(dir.path() / "fine");
+    auto boxShown = [](const std::string& dataDir) {
+        auto r = RunTarvo({"--headless", "--data-dir", dataDir, "--frames", "10", "--report", "-"});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        auto report = nlohmann::json::parse(r.out, nullptr, false);
+        EXPECT_TRUE(report.is_object()) << r.out;
+        const auto& panels = report["panels"];
+        return std::find(panels.begin(), panels.end(), "MessageBoxUI") != panels.end();
+    };
+    // Without a network the start-up box is shown anyway, and says nothing here.
+    if (boxShown(dir / "fine")) GTEST_SKIP() << "no network: the network box is shown on every start";
+    EXPECT_TRUE(boxShown(dir / "datafile"));
+    EXPECT_TRUE(boxShown(dir / "garbage"));
+    for (const char* table : {"English", "Chinese", "ChineseT", "Spanish"}) {
+        std::map<std::string, std::string> entries;
+        Localization::ParseTable(ReadFile(std::string(TARVO_SOURCE_ASSETS) + "/Language/" + table + ".txt"), entries);
+        for (const char* key : {"store_not_saved", "store_set_aside"}) EXPECT_FALSE(entries[key].empty()) << table << " " << key;
+    }
+}

@@ -1,5 +1,8 @@
 #include <sqlite3.h>
 
+#include <climits>
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -323,4 +326,43 @@ TEST_F(ProgressTest, WritesAfterAResetAreCommittedAtOnce) {
     gc->ResetGame();
     gc->SetLevelStar(3, 1);
     EXPECT_EQ(CountCommitted("key = 'LEVEL_STAR_3' AND value = 1"), 1);
+}
+
+// Absurd stored values read as the nearest sound one, with one line each; nothing read overflows.
+TEST_F(ProgressTest, AbsurdStoredValuesReadAsTheNearestSoundOne) {
+    const int easyCount = gc->GetLevelTypeCount(LevelType::Easy);
+    struct Unlock {
+        int stored;
+        int read;
+    };
+    for (const Unlock& u : {Unlock{-5, 1}, Unlock{0, 1}, Unlock{1, 1}, Unlock{7, 7}, Unlock{easyCount + 1, easyCount + 1},
+                            Unlock{easyCount + 2, easyCount + 1}, Unlock{40000000, easyCount + 1}, Unlock{INT_MAX, easyCount + 1},
+                            Unlock{INT_MIN, 1}})
+        EXPECT_EQ(GameCtrl::SoundUnlock(LevelType::Easy, u.stored, easyCount), u.read) << u.stored;
+    EXPECT_EQ(GameCtrl::SoundUnlock(LevelType::Normal, 50, 26), 0) << "below the category: locked";
+    EXPECT_EQ(GameCtrl::SoundUnlock(LevelType::Normal, 101, 26), 101);
+    EXPECT_EQ(GameCtrl::SoundUnlock(LevelType::Normal, INT_MAX, 26), 127);
+    struct Time {
+        float stored, read;
+    };
+    for (const Time& t : {Time{12.5f, 12.5f}, Time{0, 0}, Time{-3, 0}, Time{1e30f, 0}, Time{INFINITY, 0}, Time{NAN, 0},
+                          Time{GameCtrl::kMaxClearTime, GameCtrl::kMaxClearTime}})
+        EXPECT_EQ(GameCtrl::SoundClearTime(t.stored), t.read) << t.stored;
+
+    std::vector<std::string> lines;
+    eng::Log::SetSink([&](eng::LogLevel lv, std::string_view m) {
+        if (lv == eng::LogLevel::Error && m.rfind("progress: ", 0) == 0) lines.emplace_back(m);
+    });
+    Prefs::SetInt("CurGameLevelEasy", 40000000);
+    Prefs::SetString("CurGameLevelNormal", "text");
+    Prefs::SetFloat("cleartime5", 1e30f);
+    Prefs::SetFloat("cleartime6", 7.25f);
+    Reload();
+    eng::Log::SetSink(nullptr);
+    EXPECT_EQ(gc->maxLevelIdDic.at(LevelType::Easy), easyCount + 1);
+    EXPECT_EQ(gc->maxLevelIdDic.at(LevelType::Normal), 0);
+    EXPECT_EQ(gc->GetClearTime(5), 0.0f);
+    EXPECT_EQ(gc->GetClearTime(6), 7.25f);
+    EXPECT_EQ(lines.size(), 3u);
+    EXPECT_TRUE(gc->IsLevelTypePass(LevelType::Easy));
 }

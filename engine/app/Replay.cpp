@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -145,14 +146,27 @@ bool Replay::Parse(std::string_view text, const std::string& file, const std::ve
 
 bool Replay::Load(const std::string& path, const std::vector<std::string>& controls, std::vector<ReplayEvent>& out,
                   std::vector<std::string>& errors) {
+    // Asked before opening: a FIFO without a writer would block the open, a device never ends.
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (ec || !std::filesystem::is_regular_file(status)) {
+        errors.push_back(path + (ec ? ": cannot read the replay file (" + ec.message() + ")" : std::string(": not a regular file")));
+        return false;
+    }
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec || size > kMaxFileBytes) {
+        errors.push_back(path + ": larger than " + std::to_string(kMaxFileBytes >> 20) + " MB; not a replay");
+        return false;
+    }
     std::ifstream f(path, std::ios::binary);
     if (!f) {
         errors.push_back(path + ": cannot read the replay file");
         return false;
     }
-    std::ostringstream ss;
-    ss << f.rdbuf();
-    return Parse(ss.str(), path, controls, out, errors);
+    std::string text(size, '\0');
+    f.read(text.data(), std::streamsize(size));
+    text.resize(size_t(f.gcount()));
+    return Parse(text, path, controls, out, errors);
 }
 
 bool Replay::RecordedScreen(std::string_view text, int& w, int& h) {

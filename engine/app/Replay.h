@@ -41,6 +41,8 @@ public:
     // returned then. `controls` lists the valid names for down/up.
     static bool Parse(std::string_view text, const std::string& file, const std::vector<std::string>& controls,
                       std::vector<ReplayEvent>& out, std::vector<std::string>& errors);
+    // Largest replay file read; a replay is text of a few kilobytes per minute of play.
+    static constexpr uintmax_t kMaxFileBytes = 64u << 20;
     static bool Load(const std::string& path, const std::vector<std::string>& controls, std::vector<ReplayEvent>& out,
                      std::vector<std::string>& errors);
     // The screen size a recording names in its first "# screen WxH" comment; false when it names none.

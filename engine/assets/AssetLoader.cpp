@@ -223,7 +223,7 @@ private:
                 return nullptr;
             }
             std::vector<std::string> perrs;
-            GameObject* proto = Resources::LoadAsset(p.get<std::string>(), perrs);
+            GameObject* proto = Resources::LoadPrefab(p.get<std::string>(), perrs);
             if (!proto) {
                 ctx_.Error("prefab \"" + p.get<std::string>() + "\" could not be loaded" + (perrs.empty() ? "" : ": " + perrs.front()));
                 return nullptr;
@@ -424,7 +424,7 @@ void ValidateTree(GameObject* g, const std::string& path, const std::string& sho
 
 bool AssetLoader::IsSceneContainer(const GameObject* root) { return root && root->name() == kSceneContainer; }
 
-GameObject* AssetLoader::Build(std::string_view text, const std::string& file, std::vector<std::string>& errors) {
+GameObject* AssetLoader::Build(std::string_view text, const std::string& file, std::vector<std::string>& errors, std::string* kindOut) {
     LoadContext ctx(file);
     json doc = json::parse(text.begin(), text.end(), nullptr, false);
     if (doc.is_discarded()) {
@@ -456,6 +456,10 @@ GameObject* AssetLoader::Build(std::string_view text, const std::string& file, s
             errors.push_back(file + ": a scene needs \"objects\": [...]");
             return nullptr;
         }
+        if (doc["objects"].empty()) {
+            errors.push_back(file + ": a scene needs at least one object");
+            return nullptr;
+        }
         root = w.CreatePrototype(kSceneContainer);
         for (auto& o : doc["objects"]) b.Object(o, root->transform(), 1, std::string());
         b.CheckCopyNames(root, std::string());
@@ -478,6 +482,7 @@ GameObject* AssetLoader::Build(std::string_view text, const std::string& file, s
         if (errors.empty()) errors.push_back(file + ": could not be built");
         return nullptr;
     }
+    if (kindOut) *kindOut = kind;
     return root;
 }
 

@@ -19,6 +19,7 @@ struct State {
     std::string root = "assets";
     std::string canonRoot;
     std::unordered_map<std::string, Ref<GameObject>> cache;
+    std::unordered_map<std::string, std::string> kinds;  // "scene", "prefab" or "level" of each cached asset
     std::vector<std::string> loading;  // prefab stack, to refuse cycles
     uint64_t generation = 1;
 };
@@ -41,6 +42,13 @@ bool NameIsSafe(std::string_view name) {
         if (c < 0x20 || c == '\\' || c == ':' || c == 0x7f) return false;
     return true;
 }
+
+// A canonical path is inside the canonical root only when the root is followed by a separator: a
+// sibling "assets_evil" shares the root's spelling without being below it.
+bool InsideRoot(const std::string& canon, const std::string& root) {
+    if (root.empty() || canon.size() <= root.size() || canon.compare(0, root.size(), root) != 0) return false;
+    return root.back() == '/' || canon[root.size()] == '/';
+}
 }  // namespace
 
 void Resources::SetRoot(std::string dir) {
@@ -49,6 +57,7 @@ void Resources::SetRoot(std::string dir) {
     std::error_code ec;
     s.canonRoot = fs::weakly_canonical(fs::path(s.root), ec).string();
     s.cache.clear();
+    s.kinds.clear();
     ++s.generation;
 }
 
@@ -63,7 +72,7 @@ bool Resources::Resolve(std::string_view name, std::string_view ext, std::string
     if (!fs::is_regular_file(p, ec)) return false;
     // Links must not lead out of the assets folder either.
     std::string canon = fs::weakly_canonical(p, ec).string();
-    if (ec || canon.compare(0, s.canonRoot.size(), s.canonRoot) != 0) return false;
+    if (ec || !InsideRoot(canon, s.canonRoot)) return false;
     path = p.string();
     return true;
 }
@@ -117,10 +126,24 @@ GameObject* Resources::LoadAsset(std::string_view name, std::vector<std::string>
     std::string text;
     if (!ReadJsonAsset(name, text, errors)) return nullptr;
     s.loading.push_back(key);
-    GameObject* root = AssetLoader::Build(text, key + ".json", errors);
+    std::string kind;
+    GameObject* root = AssetLoader::Build(text, key + ".json", errors, &kind);
     s.loading.pop_back();
-    if (root) s.cache[key] = root;
+    if (root) {
+        s.cache[key] = root;
+        s.kinds[key] = kind;
+    }
     return root;
+}
+
+GameObject* Resources::LoadPrefab(std::string_view name, std::vector<std::string>& errors) {
+    GameObject* g = LoadAsset(name, errors);
+    if (!g) return nullptr;
+    auto it = st().kinds.find(std::string(name));
+    const std::string kind = it != st().kinds.end() ? it->second : std::string();
+    if (kind == "prefab") return g;
+    errors.push_back(std::string(name) + ".json: is a " + (kind.empty() ? std::string("file of another kind") : kind) + ", not a prefab");
+    return nullptr;
 }
 
 GameObject* Resources::LoadAsset(std::string_view name) {
@@ -136,28 +159,38 @@ void Resources::ClearCache() {
         for (auto& [k, r] : s.cache)
             if (GameObject* g = r.get()) World::Get().DestroyPrototype(g);
     s.cache.clear();
+    s.kinds.clear();
     ++s.generation;
 }
 
 uint64_t Resources::generation() { return st().generation; }
 
-std::vector<std::string> Resources::List(std::string_view folder, std::string_view ext) {
+std::vector<std::string> Resources::List(std::string_view folder, std::string_view ext, std::vector<std::string>* problems) {
     std::vector<std::string> out;
     State& s = st();
     fs::path base = fs::path(s.root);
     fs::path dir = folder.empty() ? base : base / std::string(folder);
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) return out;
+    const size_t problemsBefore = problems ? problems->size() : 0;
     for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        if (!it->is_regular_file()) continue;
         std::string p = it->path().string();
         if (p.size() < ext.size() || p.compare(p.size() - ext.size(), ext.size(), ext) != 0) continue;
         // Lexically: a link keeps its own name (fs::relative would follow it).
         std::string rel = it->path().lexically_relative(base).generic_string();
+        std::error_code fec;
+        const bool regular = it->is_regular_file(fec);
+        if (fec) {  // a link loop or a link to nowhere
+            if (problems) problems->push_back(rel + ": cannot be read (" + fec.message() + ")");
+            continue;
+        }
+        if (!regular) continue;
         // Only the last extension is dropped: "X.win.replay" stays apart from "X.json".
         out.push_back(rel.substr(0, rel.size() - ext.size()));
     }
+    if (ec && problems) problems->push_back(dir.lexically_relative(base).generic_string() + ": cannot be listed (" + ec.message() + ")");
     std::sort(out.begin(), out.end());
+    if (problems) std::sort(problems->begin() + std::ptrdiff_t(problemsBefore), problems->end());
     return out;
 }
 

@@ -29,12 +29,15 @@ public:
     static GameObject* LoadAsset(std::string_view name);
     // Like LoadAsset but returns the problems instead of logging them.
     static GameObject* LoadAsset(std::string_view name, std::vector<std::string>& errors);
+    // Like LoadAsset, for a prefab instance: an asset of another kind (a scene, a level) is refused.
+    static GameObject* LoadPrefab(std::string_view name, std::vector<std::string>& errors);
     static void ClearCache();
     // Changes whenever cached loads go stale (a new root, a cleared cache): caches of other kinds of
     // resource compare it to know when to drop their entries.
     static uint64_t generation();
-    // Names (without extension) of the files with `ext` below a folder, recursively, sorted.
-    static std::vector<std::string> List(std::string_view folder, std::string_view ext);
+    // Names (without extension) of the files with `ext` below a folder, recursively, sorted. Entries
+    // that cannot be read (a link loop, a link to nowhere) are left out, each named in `problems`.
+    static std::vector<std::string> List(std::string_view folder, std::string_view ext, std::vector<std::string>* problems = nullptr);
 };
 
 }  // namespace eng

@@ -31,6 +31,11 @@ bool SceneLoader::LoadScene(const std::string& name) {
     } else {
         roots.push_back(copy);
     }
+    if (roots.empty()) {  // the loader refuses an empty scene; a container is never left behind
+        w.DestroyPrototype(copy);
+        Log::Error("Scenes/" + name + ".json: a scene needs at least one object");
+        return false;
+    }
     for (GameObject* r : roots) r->transform()->SetParent(nullptr, false);
     if (copy != roots.front()) w.DestroyPrototype(copy);
     // Creation steps of every object run before any start step, in execution order across the roots.

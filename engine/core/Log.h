@@ -18,7 +18,10 @@ public:
     static void SetEnabled(bool on);
     static bool enabled();
     // Where lines go: standard error by default, plus an optional file.
-    static void SetFile(const std::string& path);
+    // False when the file cannot be opened for appending.
+    static bool SetFile(const std::string& path);
+    // False once a line could not be written to the file (a full disk): the file is incomplete.
+    static bool fileIntact();
     // Extra sink (tests capture lines with it); empty function removes it.
     static void SetSink(std::function<void(LogLevel, std::string_view)> sink);
     static int errorCount();

@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -26,13 +27,27 @@ void CollectTree(GameObject* root, std::vector<GameObject*>& out, bool activeOnl
     }
 }
 
-// Moves the owning pointer of g from one list to another (the emptied slot is left null).
-void MoveOwnership(std::vector<std::unique_ptr<GameObject>>& from, std::vector<std::unique_ptr<GameObject>>& to, GameObject* g) {
+// Moves the owning pointers of `nodes` from one list to another (the emptied slots are left null), in
+// one pass over `from` whatever the number of nodes: a tree of a million objects moves in linear time.
+void MoveOwnership(std::vector<std::unique_ptr<GameObject>>& from, std::vector<std::unique_ptr<GameObject>>& to,
+                   const std::vector<GameObject*>& nodes) {
+    if (nodes.size() == 1) {  // the common case of play: no set to build
+        for (auto& up : from)
+            if (up.get() == nodes[0]) {
+                to.push_back(std::move(up));
+                return;
+            }
+        return;
+    }
+    // Where each node is owned; they are moved in the order of `nodes`, as one by one would.
+    std::unordered_map<const GameObject*, std::unique_ptr<GameObject>*> slot;
+    slot.reserve(nodes.size());
+    for (GameObject* g : nodes) slot.emplace(g, nullptr);
     for (auto& up : from)
-        if (up.get() == g) {
-            to.push_back(std::move(up));
-            return;
-        }
+        if (up)
+            if (auto it = slot.find(up.get()); it != slot.end()) it->second = &up;
+    for (GameObject* g : nodes)
+        if (std::unique_ptr<GameObject>* owner = slot[g]; owner && *owner) to.push_back(std::move(*owner));
 }
 }  // namespace
 
@@ -117,8 +132,8 @@ void World::AdoptAll(const std::vector<GameObject*>& roots) {
         std::vector<GameObject*> nodes;
         CollectSubtree(root, nodes, false);
         DetachFromParent(root);  // still a prototype: only its parent's list holds it
+        MoveOwnership(prototypes_, objects_, nodes);
         for (GameObject* g : nodes) {
-            MoveOwnership(prototypes_, objects_, g);
             g->world_ = this;
             for (auto& c : g->components_) RegisterComponent(c.get());
         }
@@ -137,8 +152,8 @@ void World::DestroyPrototype(GameObject* root) {
     for (GameObject* g : nodes) {
         for (auto& c : g->components_) ReleaseObjectId(c.get());
         ReleaseObjectId(g);
-        MoveOwnership(prototypes_, graveyard_, g);
     }
+    MoveOwnership(prototypes_, graveyard_, nodes);
     prototypes_.erase(std::remove(prototypes_.begin(), prototypes_.end(), nullptr), prototypes_.end());
 }
 
@@ -351,7 +366,7 @@ void World::DestroyNow(GameObject* go) {
     }
     DetachFromParent(go);
     // Ownership moves to the graveyard; memory is freed at the end of the frame.
-    for (GameObject* g : nodes) MoveOwnership(objects_, graveyard_, g);
+    MoveOwnership(objects_, graveyard_, nodes);
     hierarchyDirty_ = true;
 }
 

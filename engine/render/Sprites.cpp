@@ -4,6 +4,8 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -63,21 +65,63 @@ void ApplyMeta(SpriteInfo& info, const Meta& m) {
     std::memcpy(info.border, m.border, sizeof m.border);
 }
 
-Meta ReadMeta(const std::string& name) {
+// Reads NAME.meta.json; a field of the wrong type or out of range keeps its default, with a message.
+Meta ReadMeta(const std::string& name, std::vector<std::string>& errors) {
     Meta m;
     std::string text;
     if (!Resources::ReadText(name + ".meta", ".json", text)) return m;
+    const std::string file = name + ".meta.json";
     auto j = nlohmann::json::parse(text, nullptr, false);
     if (!j.is_object()) {
-        Log::Error(name + ".meta.json: not a JSON object; sprite settings ignored");
+        errors.push_back(file + ": not a JSON object; sprite settings ignored");
         return m;
     }
-    if (auto it = j.find("pixelsPerUnit"); it != j.end() && it->is_number()) m.ppu = it->get<float>();
-    if (auto it = j.find("pivot"); it != j.end() && it->is_array() && it->size() == 2)
-        m.pivot = {(*it)[0].get<float>(), (*it)[1].get<float>()};
-    if (auto it = j.find("border"); it != j.end() && it->is_array() && it->size() == 4)
-        for (int i = 0; i < 4; ++i) m.border[i] = (*it)[size_t(i)].get<float>();
+    auto numbers = [&](const char* field, size_t count, float lo, float hi, float* out) {
+        auto it = j.find(field);
+        if (it == j.end()) return;
+        bool ok = count == 1 ? it->is_number() : it->is_array() && it->size() == count;
+        float v[4] = {0, 0, 0, 0};
+        for (size_t i = 0; ok && i < count; ++i) {
+            const auto& e = count == 1 ? *it : (*it)[i];
+            ok = e.is_number() && std::isfinite(e.get<double>()) && e.get<double>() >= lo && e.get<double>() <= hi;
+            if (ok) v[i] = e.get<float>();
+        }
+        if (!ok) {
+            errors.push_back(file + ": field '" + field + "': " + (count == 1 ? std::string("a number") : std::to_string(count) + " numbers") +
+                             " from " + std::to_string(int(lo)) + " to " + std::to_string(int(hi)) + " expected; ignored");
+            return;
+        }
+        std::memcpy(out, v, sizeof(float) * count);
+    };
+    float ppu = m.ppu, pivot[2] = {m.pivot.x, m.pivot.y};
+    numbers("pixelsPerUnit", 1, 1, 100000, &ppu);
+    numbers("pivot", 2, -100, 100, pivot);
+    numbers("border", 4, 0, float(Sprites::kMaxImageSide), m.border);
+    m.ppu = ppu;
+    m.pivot = {pivot[0], pivot[1]};
     return m;
+}
+
+// Width and height from a PNG header; false when the file is not a PNG (the decoder then says why).
+bool PngSize(const std::string& path, long& w, long& h) {
+    unsigned char b[24];
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    const bool read = std::fread(b, 1, sizeof b, f) == sizeof b;
+    std::fclose(f);
+    if (!read || std::memcmp(b, "\x89PNG\r\n\x1a\n", 8) != 0) return false;
+    w = long(b[16]) << 24 | long(b[17]) << 16 | long(b[18]) << 8 | long(b[19]);
+    h = long(b[20]) << 24 | long(b[21]) << 16 | long(b[22]) << 8 | long(b[23]);
+    return true;
+}
+
+// Empty when the image at `path` may be decoded, else why not.
+std::string ImageProblem(const std::string& path) {
+    long w = 0, h = 0;
+    if (PngSize(path, w, h) && (w > Sprites::kMaxImageSide || h > Sprites::kMaxImageSide))
+        return std::to_string(w) + "x" + std::to_string(h) + " pixels is larger than " + std::to_string(Sprites::kMaxImageSide) + "x" +
+               std::to_string(Sprites::kMaxImageSide);
+    return {};
 }
 
 }  // namespace
@@ -97,15 +141,21 @@ const SpriteInfo* Sprites::Get(std::string_view name) {
             IMG_Init(IMG_INIT_PNG);
             s.imgInit = true;
         }
-        if (SDL_Surface* raw = IMG_Load(path.c_str())) {
-            loaded = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-            SDL_FreeSurface(raw);
-        }
-        if (!loaded) Log::Error("Sprite \"" + key + "\": " + path + " could not be decoded (" + SDL_GetError() + "); drawing a placeholder");
+        const std::string tooLarge = ImageProblem(path);
+        if (tooLarge.empty())
+            if (SDL_Surface* raw = IMG_Load(path.c_str())) {
+                loaded = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+                SDL_FreeSurface(raw);
+            }
+        if (!loaded)
+            Log::Error("Sprite \"" + key + "\": " + path + " could not be decoded (" + (tooLarge.empty() ? SDL_GetError() : tooLarge.c_str()) +
+                       "); drawing a placeholder");
     } else {
         Log::Error("Sprite \"" + key + "\" not found (no " + key + ".png below the assets folder); drawing a placeholder");
     }
-    Meta meta = ReadMeta(key);
+    std::vector<std::string> metaErrors;
+    Meta meta = ReadMeta(key, metaErrors);
+    for (auto& e : metaErrors) Log::Error(e);
     if (auto o = s.overrides.find(key); o != s.overrides.end()) meta = o->second;
     ApplyMeta(*info, meta);
     if (loaded) {
@@ -121,6 +171,15 @@ const SpriteInfo* Sprites::Get(std::string_view name) {
     const SpriteInfo* out = info.get();
     s.sprites.emplace(std::move(key), std::move(info));
     return out;
+}
+
+bool Sprites::Check(std::string_view name, std::vector<std::string>& errors) {
+    const size_t before = errors.size();
+    std::string key(name), path;
+    if (Resources::Resolve(name, ".png", path))
+        if (std::string p = ImageProblem(path); !p.empty()) errors.push_back(key + ".png: " + p);
+    ReadMeta(key, errors);
+    return errors.size() == before;
 }
 
 void Sprites::SetMeta(std::string_view name, float ppu, Vec2 pivot, const float border[4]) {

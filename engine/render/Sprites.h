@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Math.h"
 
@@ -32,6 +33,11 @@ public:
     static constexpr float kDefaultPixelsPerUnit = 128;
     // The sprite for a name; nullptr only for an empty name.
     static const SpriteInfo* Get(std::string_view name);
+    // Largest image side loaded; a larger image is drawn as the placeholder.
+    static constexpr int kMaxImageSide = 4096;
+    // Checks NAME.png (its size, read from the header) and NAME.meta.json (types and ranges of its
+    // fields) as Get would read them; false with one message per problem.
+    static bool Check(std::string_view name, std::vector<std::string>& errors);
     // Overrides the settings of a sprite (before or after it is loaded).
     static void SetMeta(std::string_view name, float pixelsPerUnit, Vec2 pivot, const float border[4]);
     // A sprite made from pixels in memory (tests, generated art): RGBA bytes, row by row.

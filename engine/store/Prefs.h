@@ -17,9 +17,20 @@ public:
     };
 
     // Opens the store file, creating it when missing. A file that is not a readable store is renamed
-    // aside ("<file>.corrupt-N"), reported once, and replaced by an empty store. With an empty path the
-    // store lives in memory only.
+    // aside ("<file>.corrupt-N"), reported once, and replaced by a new store holding every value that
+    // still read. A store that reads but cannot be written now (read-only, a full disk, locked by another
+    // program, no data folder) is never set aside: its values are used and writes are kept in memory
+    // until it takes them. False when progress cannot be saved for now. With an empty path the store
+    // lives in memory only.
     static bool Open(const std::string& path);
+    // Writes what the file refused before (and opens it again when it could not be opened for writing);
+    // true when nothing is left to write. Writes call it; a game loop may call it any time (it tries at
+    // most every few seconds while the file cannot be opened).
+    static bool RetryPending();
+    // What the player should be told about their progress, once: the store was set aside, or progress
+    // cannot be saved for now. None when all is well or it was taken already.
+    enum class Notice { None, SetAside, NotSaved };
+    static Notice TakeNotice();
     static void Close();
     static bool isOpen();
     static const std::string& path();

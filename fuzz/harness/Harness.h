@@ -39,11 +39,12 @@ ReplayOutcome RunReplayInput(std::string_view text);
 
 struct StoreOutcome {
     bool setAside = false;  // the file was found unreadable and renamed
-    size_t entries = 0;     // values read from the file when it was readable
+    bool unwritable = false;  // the file reads but takes no writes: kept as it is, progress in memory
+    size_t entries = 0;     // values read from the file (the ones that still read, when it was set aside)
     std::string problem;
 };
 // Writes `bytes` as the store file in `dir` (emptied first), opens it, then checks that the store takes
-// writes that read back after reopening.
+// writes that read back after reopening (or, for a file that takes no writes, that it keeps its bytes).
 StoreOutcome RunStoreInput(std::string_view bytes, const std::string& dir);
 
 struct LanguageOutcome {
@@ -52,5 +53,21 @@ struct LanguageOutcome {
 };
 // Parses `bytes` as a language table, then formats every text with three arguments.
 LanguageOutcome RunLanguageInput(std::string_view bytes);
+
+struct CheckOutcome {
+    bool ok = false;  // accepted with no message
+    std::vector<std::string> errors;
+    std::string problem;
+};
+// Writes `bytes` as "Art/Fuzz.meta.json" (and, when they start as a PNG, also as "Art/Fuzz.png") in a
+// scratch assets folder, checks them as the validator does and loads the sprite as the renderer does:
+// refused exactly when there are messages, each naming the file; what loads has finite settings in range.
+CheckOutcome RunSpriteInput(std::string_view bytes);
+// Splits `bytes` at NUL bytes into arguments and parses them as tarvo's command line: refused exactly
+// when there is a message; accepted numbers are within their ranges.
+CheckOutcome RunCommandLineInput(std::string_view bytes);
+// Reads the bytes as stored values (an unlock of each category, a clear time) through the readers of
+// stored progress: every value read is a sound one.
+CheckOutcome RunStoredValueInput(std::string_view bytes);
 
 }  // namespace fuzzh

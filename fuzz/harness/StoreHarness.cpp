@@ -34,19 +34,28 @@ StoreOutcome RunStoreInput(std::string_view bytes, const std::string& dir) {
         f.write(bytes.data(), std::streamsize(bytes.size()));
     }
     const int errorsBefore = eng::Log::errorCount();
-    if (!Prefs::Open(path)) fail("the store could not be opened");
+    out.unwritable = !Prefs::Open(path);
     if (!Prefs::isOpen()) fail("the store is not open");
     const int reported = eng::Log::errorCount() - errorsBefore;
     const std::string& aside = Prefs::recoveredFrom();
     out.setAside = !aside.empty();
+    out.entries = Prefs::All().size();
+    if (out.unwritable) {
+        if (out.setAside) fail("a file that takes no writes was set aside");
+        if (reported != 1) fail("a file that takes no writes reported " + std::to_string(reported) + " times");
+        // Nothing is lost: the file keeps its bytes and the session's writes read back from memory.
+        Prefs::SetInt("harness.int", 42);
+        if (Prefs::GetInt("harness.int") != 42) fail("a write did not read back while the file takes none");
+        Prefs::Close();
+        if (ReadAll(path) != bytes) fail("a file that takes no writes was changed");
+        return out;
+    }
     if (out.setAside) {
         if (aside != path + ".corrupt-1") fail("set aside under an unexpected name: " + aside);
         else if (ReadAll(aside) != bytes) fail("the file set aside does not hold the original bytes");
-        if (!Prefs::All().empty()) fail("values survived from an unreadable file");
         if (reported != 1) fail("recovery reported " + std::to_string(reported) + " times");
     } else {
         if (reported != 0) fail("a readable store reported " + std::to_string(reported) + " errors");
-        out.entries = Prefs::All().size();
         auto dump = nlohmann::json::parse(Prefs::DumpJson(), nullptr, false);
         if (dump.is_discarded() || !dump.is_object()) fail("the dump is not a JSON object");
     }
