@@ -40,20 +40,27 @@ TEST_F(HellPuzzles, TheBatteryLightsInStagesAndFiresOnce) {
     ASSERT_NE(bat, nullptr);
     auto near = [](Color a, Color b) { return std::abs(a.r - b.r) < 0.01f && std::abs(a.g - b.g) < 0.01f && std::abs(a.b - b.b) < 0.01f; };
     // Switch set before each UpdatePart; what is lit afterwards: part 1, part 2 with the wire, part 3, fired.
+    enum Switch { None, Rotate, Button, Spine };
     struct Step {
-        void (HellBatteryXMR2::*set)(bool);
+        Switch set;
         bool on;
         bool p1, p2, p3, charged;
-    } steps[] = {
-        {nullptr, false, false, false, false, false},
-        {&HellBatteryXMR2::SetRotate, true, false, false, false, false},  // rotate alone lights nothing
-        {&HellBatteryXMR2::SetButton, true, true, true, false, false},
-        {&HellBatteryXMR2::SetSpine, true, true, true, true, true},
-        {&HellBatteryXMR2::SetButton, false, true, false, false, true},  // part 1 stays lit
+    };
+    const Step steps[] = {
+        {None, false, false, false, false, false},
+        {Rotate, true, false, false, false, false},  // rotate alone lights nothing
+        {Button, true, true, true, false, false},
+        {Spine, true, true, true, true, true},
+        {Button, false, true, false, false, true},  // part 1 stays lit
     };
     for (size_t i = 0; i < std::size(steps); ++i) {
         SCOPED_TRACE(i);
-        if (steps[i].set) (bat->*steps[i].set)(steps[i].on);
+        switch (steps[i].set) {
+            case None: break;
+            case Rotate: bat->SetRotate(steps[i].on); break;
+            case Button: bat->SetButton(steps[i].on); break;
+            case Spine: bat->SetSpine(steps[i].on); break;
+        }
         bat->UpdatePart();
         EXPECT_TRUE(near(Tint("Battery/P1a"), steps[i].p1 ? kLit : kDark));
         EXPECT_TRUE(near(Tint("Battery/P1b"), steps[i].p1 ? kLit : kDark));
