@@ -4,14 +4,7 @@
 #include "engine/render/Renderable.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
-
-namespace {
-// The frame to show now (an index past the end starts over); the index moves on to the next.
-const std::string& NextFrame(const std::vector<std::string>& sprites, int& curIndex) {
-    if (curIndex < 0 || size_t(curIndex) >= sprites.size()) curIndex = 0;
-    return sprites[size_t(curIndex++)];
-}
-}  // namespace
+#include "foundation/FrameCycle.h"
 
 void SpriteAnimation::Start() {
     sr = gameObject()->GetComponent<eng::SpriteRenderer>();

@@ -2,6 +2,7 @@
 
 #include "engine/reflect/Register.h"
 #include "engine/ui/Image.h"
+#include "foundation/FrameCycle.h"
 
 namespace {
 constexpr const char* kFrame = "SpriteFrameAni";
@@ -15,9 +16,8 @@ void ImageFrameAnimation::Show() {
 
 void ImageFrameAnimation::SpriteFrameAni() {
     if (spriteList.empty()) return;
-    if (tempIndex < 0 || tempIndex >= int(spriteList.size())) tempIndex = 0;
-    if (eng::Image* i = imageUI.get()) i->SetSprite(spriteList[size_t(tempIndex)]);
-    ++tempIndex;
+    const std::string& frame = NextFrame(spriteList, tempIndex);
+    if (eng::Image* i = imageUI.get()) i->SetSprite(frame);
     Invoke(kFrame, rate, [this] { SpriteFrameAni(); });
 }
 
