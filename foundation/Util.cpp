@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "channels/ChannelProfile.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Layers.h"
 #include "engine/core/World.h"
@@ -82,15 +83,10 @@ void Util::OpenURL(const std::string& url) {
 }
 
 void Util::MoreGame() {
-    switch (CurrentChannel()) {
-        case EChannelType::HYKB: OpenURL(UrlConfig::Get(UrlConfig::DeveloperPageHYKB)); break;
-        case EChannelType::GooglePlay: OpenURL(UrlConfig::Get(UrlConfig::DeveloperPageGooglePlay)); break;
-        case EChannelType::Game4399:
-            if (eng::World::Exists())
-                if (Main* m = Main::HasInstance() ? Main::Instance() : eng::W().FindObjectOfType<Main>()) m->OpenCurGameOnMarket(false);
-            break;
-        default: OpenURL(UrlConfig::Get(UrlConfig::DeveloperPageTapTap)); break;
-    }
+    const std::string& page = ChannelProfile::Current().moreGames;
+    if (page != "store") OpenURL(UrlConfig::Get(page));
+    else if (eng::World::Exists())
+        if (Main* m = Main::HasInstance() ? Main::Instance() : eng::W().FindObjectOfType<Main>()) m->OpenCurGameOnMarket(false);
 }
 
 void Util::JionQQ() { OpenURL(UrlConfig::Get(UrlConfig::QQGroup)); }
