@@ -2,7 +2,9 @@
 // run end to end through the tarvo binary against a server of the test's own on 127.0.0.1.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <future>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "LocalHttpServer.h"
@@ -11,6 +13,7 @@
 #include "channels/VersionCheck.h"
 #include "engine/assets/Resources.h"
 #include "foundation/Md5.h"
+#include "fuzz/harness/Harness.h"
 
 using versioncheck::Verdict;
 
@@ -226,4 +229,21 @@ TEST(VersionCheck, BadServiceOptionsAreRefusedBeforeTheRun) {
         EXPECT_EQ(run.exitCode, 2) << c.says;
         EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
     }
+}
+
+// The seeds of the version-answer fuzz target hold its invariants; only real answers are readable.
+TEST(VersionCheck, TheFuzzSeedsHoldTheInvariants) {
+    const std::map<std::string, bool> readable = {
+        {"too-old.json", true}, {"not-forced.json", true}, {"numbers.json", true}, {"no-result.json", false}, {"html", false}};
+    size_t seen = 0;
+    for (auto& e : std::filesystem::directory_iterator(std::string(TARVO_FUZZ_DIR) + "/corpus/version")) {
+        const std::string name = e.path().filename().string();
+        auto it = readable.find(name);
+        ASSERT_NE(it, readable.end()) << name << ": a seed without an expectation";
+        ++seen;
+        auto r = fuzzh::RunVersionAnswerInput(testsupport::ReadFile(e.path().string()));
+        EXPECT_EQ(r.problem, "") << name;
+        EXPECT_EQ(r.ok, it->second) << name;
+    }
+    EXPECT_EQ(seen, readable.size());
 }
