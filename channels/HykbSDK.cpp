@@ -5,6 +5,7 @@
 
 #include "ads/SDKManagerV2.h"
 #include "channels/HykbServices.h"
+#include "channels/RefusalBox.h"
 #include "channels/ServiceSettings.h"
 #include "channels/VersionCheck.h"
 #include "engine/assets/SceneLoader.h"
@@ -19,13 +20,10 @@
 #include "foundation/EventManager.h"
 #include "foundation/UConst.h"
 #include "shell/Main.h"
-#include "ui/UIManager.h"
 
 using eng::Log;
 
 namespace {
-constexpr const char* kRefusedText = "\n\n防沉迷认证失败\n无法进入游戏\n\n";
-
 Main* RunningMain() {
     if (!eng::World::Exists()) return nullptr;
     return Main::HasInstance() ? Main::Instance() : eng::W().FindObjectOfType<Main>();
@@ -87,13 +85,7 @@ void HykbSDK::CheckVersion() {
 
 void HykbSDK::DoExitGame() {
     eng::Ref<HykbSDK> self(this);
-    UIManager* ui = UIManager::Current();
-    if (!ui) {
-        Log::Error("HykbSDK: no UI manager for the refusal box; the game quits");
-        ExitGame();
-        return;
-    }
-    ui->ShowOneBtnBox(kRefusedText, "确定", [self] {
+    ShowRefusalBox("", [self] {
         if (HykbSDK* s = self.get()) s->ExitGame();
         else eng::W().RequestQuit(0);
     });

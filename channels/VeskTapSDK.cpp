@@ -1,6 +1,7 @@
 #include "channels/VeskTapSDK.h"
 
 #include "ads/SDKManagerV2.h"
+#include "channels/RefusalBox.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/reflect/Register.h"
@@ -10,12 +11,7 @@
 using eng::Log;
 
 void TapFcm::DoExitGame(const std::string& tip) {
-    UIManager* ui = UIManager::Current();
-    if (!ui) {
-        eng::W().RequestQuit(0);
-        return;
-    }
-    ui->ShowOneBtnBox(std::string("\n\n防沉迷认证失败\n无法进入游戏\n\n") + tip, "确定", [] { eng::W().RequestQuit(0); });
+    ShowRefusalBox(tip, [] { eng::W().RequestQuit(0); });
 }
 
 void VeskTapSDK::Awake() { SetInstance(this); }

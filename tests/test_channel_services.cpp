@@ -48,6 +48,11 @@ TEST_F(ChannelServicesTest, AntiAddictionRefusals2003And2005EndTheGameAndOtherOu
             EXPECT_EQ(TextAt(std::string(kBox) + "Content"), kRefused);
             EXPECT_EQ(TextAt(std::string(kBox) + "Buttons/OkBtn/Label"), "确定");
             EXPECT_FALSE(Active(std::string(kBox) + "Buttons/CancelBtn"));
+            // Over the first start's protocol prompt.
+            eng::GameObject* box = eng::W().FindByPath("UIRootCanvas/MessageBoxUI");
+            eng::GameObject* protocol = eng::W().FindByPath("UIRootCanvas/ProtocolPanel");
+            ASSERT_TRUE(box && protocol);
+            EXPECT_GT(box->transform()->GetSiblingIndex(), protocol->transform()->GetSiblingIndex());
             EXPECT_FALSE(world->quitRequested());
             Click(std::string(kBox) + "Buttons/OkBtn");
         }
