@@ -70,6 +70,8 @@ public:
     virtual std::shared_ptr<HttpRequest> PostForm(const std::string& url, const HttpForm& form, const HttpOptions& options) = 0;
     // "a=1&b=2", each name and value percent-encoded.
     static std::string EncodeForm(const HttpForm& form);
+    // Every byte but A-Z a-z 0-9 - _ . ~ as %XX.
+    static std::string PercentEncode(const std::string& s);
 };
 
 // The libcurl client. Its destructor cancels what is still running and waits for the workers.
