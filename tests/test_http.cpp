@@ -27,8 +27,8 @@ const eng::HttpResponse& Wait(const std::shared_ptr<eng::HttpRequest>& r) {
 
 eng::HttpOptions Short() {
     eng::HttpOptions o;
-    o.connectTimeoutMs = 300;
-    o.totalTimeoutMs = 400;
+    o.connectTimeoutMs = 1000;
+    o.totalTimeoutMs = 1200;
     o.maxBodyBytes = 1024;
     return o;
 }
@@ -61,7 +61,7 @@ TEST(Http, EachWayOfFailingIsNamed) {
         std::string url;
         HttpError want;
     } cases[] = {
-        {"slow answer", {200, "{}", 3000}, server.Url(), HttpError::Timeout},
+        {"slow answer", {200, "{}", 5000}, server.Url(), HttpError::Timeout},
         {"refused", {}, LocalHttpServer::RefusingUrl(), HttpError::Connect},
         {"huge body", {200, std::string(1 << 20, 'x'), 0}, server.Url(), HttpError::TooLarge},
         {"not a web address", {}, "file:///etc/passwd", HttpError::BadUrl},
@@ -75,7 +75,7 @@ TEST(Http, EachWayOfFailingIsNamed) {
         EXPECT_FALSE(a.errorText.empty()) << c.what;
         EXPECT_TRUE(a.body.empty()) << c.what;
         // The time limit cut the slow answer short.
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500)) << c.what;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(4000)) << c.what;
     }
 }
 

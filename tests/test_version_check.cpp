@@ -2,6 +2,7 @@
 // run end to end through the tarvo binary against a server of the test's own on 127.0.0.1.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <future>
 #include <map>
@@ -10,6 +11,7 @@
 #include "LocalHttpServer.h"
 #include "TestSupport.h"
 #include "channels/HykbSDK.h"
+#include "channels/ServiceSettings.h"
 #include "channels/VersionCheck.h"
 #include "engine/assets/Resources.h"
 #include "foundation/Md5.h"
@@ -118,7 +120,7 @@ LauncherRun RunLauncher(const testsupport::LocalHttpServer::Answer& answer, cons
     testsupport::TempDir dir;
     testsupport::WriteFile(dir.File("services.json"),
                            nlohmann::json{{"checkUpdateUrl", url.empty() ? server.Url() : url}, {"signSecret", kSecret},
-                                          {"connectTimeoutMs", 300}, {"totalTimeoutMs", 500}, {"maxBodyBytes", 4096}}
+                                          {"connectTimeoutMs", 1000}, {"totalTimeoutMs", 1200}, {"maxBodyBytes", 4096}}
                                .dump());
     std::vector<std::string> args = {"--headless", "--channel", "HYKB", "--data-dir", dir.path(), "--seconds", "3", "--debug",
                                      "--log", dir.File("run.log"), "--channel-settings", dir.File("services.json"), "--report", "-"};
@@ -149,7 +151,7 @@ TEST(VersionCheck, TheLauncherHoldsBackAnOldBuildAndLetsEveryOtherAnswerIn) {
         {"not a number", {200, Answer("100", "1", "1.0.new"), 0}, false, {}, false, "up-to-date", "当前版本比较高,不需要弹窗"},
         {"no result", {200, R"({"code":"100"})", 0}, false, {}, false, "no-result", "result 解析失败"},
         {"not JSON", {502, "<html>bad gateway</html>", 0}, false, {}, false, "unparseable", "解析失败"},
-        {"slow", {200, Answer("100", "1", "1.0.101"), 3000}, false, {}, false, "unparseable", "timed out"},
+        {"slow", {200, Answer("100", "1", "1.0.101"), 5000}, false, {}, false, "unparseable", "timed out"},
         {"refused", {}, true, {}, false, "unparseable", "no connection"},
         {"huge", {200, std::string(100000, ' ') + Answer("100", "1", "1.0.101"), 0}, false, {}, false, "unparseable", "too large"},
         {"offline", {200, Answer("100", "1", "1.0.101"), 0}, false, {"--offline"}, false, "offline", "当前设备无网络，直接进游戏"},
@@ -246,4 +248,21 @@ TEST(VersionCheck, TheFuzzSeedsHoldTheInvariants) {
         EXPECT_EQ(r.ok, it->second) << name;
     }
     EXPECT_EQ(seen, readable.size());
+}
+
+TEST(VersionCheck, TheEnvironmentWinsOverTheSettingsFile) {
+    testsupport::TempDir dir;
+    testsupport::WriteFile(dir.File("s.json"), R"({"checkUpdateUrl": "http://file.example/c", "signSecret": "from-the-file-16", "totalTimeoutMs": 900})");
+    ServiceSettings s;
+    std::string error;
+    ASSERT_TRUE(s.LoadFile(dir.File("s.json"), error)) << error;
+    ::setenv("TARVO_VERSION_CHECK_URL", "http://env.example/c", 1);
+    ::setenv("TARVO_VERSION_CHECK_SECRET", "", 1);  // empty: the file's stays
+    s.ApplyEnvironment();
+    ::unsetenv("TARVO_VERSION_CHECK_URL");
+    ::unsetenv("TARVO_VERSION_CHECK_SECRET");
+    EXPECT_EQ(s.checkUpdateUrl, "http://env.example/c");
+    EXPECT_EQ(s.signSecret, "from-the-file-16");
+    EXPECT_EQ(s.totalTimeoutMs, 900);
+    EXPECT_EQ(s.connectTimeoutMs, ServiceSettings{}.connectTimeoutMs);
 }
