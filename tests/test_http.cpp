@@ -1,13 +1,19 @@
 // The web request seam against a server of the test's own on 127.0.0.1: the form as sent, answers of
-// any status, time limits, refused connections, bodies over the limit, cancelling, and a routine that
-// waits for an answer while the frames go on.
+// any status, time limits, refused connections, bodies over the limit, cancelling, a routine that
+// waits for an answer while the frames go on, and an https server whose certificate nobody vouches for.
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <thread>
 
 #include "LocalHttpServer.h"
+#include "TestSupport.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
@@ -156,4 +162,66 @@ TEST(Http, TheFakeClientRecordsAndAnswersInOrder) {
     ASSERT_EQ(fake.sent.size(), 2u);
     EXPECT_EQ(fake.sent[0].form, (eng::HttpForm{{"k", "v"}}));
     EXPECT_EQ(fake.sent[1].url, "http://x/2");
+}
+
+// ---------------------------------------------------------------- TLS
+
+namespace {
+// A self-signed certificate for 127.0.0.1 (made for the test, valid for a day) and its key, as PEM files.
+bool WriteSelfSignedCertificate(const std::string& certFile, const std::string& keyFile) {
+    EVP_PKEY* key = EVP_RSA_gen(2048);
+    X509* cert = X509_new();
+    bool ok = key && cert;
+    if (ok) {
+        X509_set_version(cert, 2);
+        ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
+        X509_gmtime_adj(X509_getm_notBefore(cert), -60);
+        X509_gmtime_adj(X509_getm_notAfter(cert), 24 * 3600);
+        X509_set_pubkey(cert, key);
+        X509_NAME* name = X509_get_subject_name(cert);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+        X509_set_issuer_name(cert, name);
+        ok = X509_sign(cert, key, EVP_sha256()) > 0;
+    }
+    FILE* c = ok ? std::fopen(certFile.c_str(), "w") : nullptr;
+    FILE* k = ok ? std::fopen(keyFile.c_str(), "w") : nullptr;
+    ok = c && k && PEM_write_X509(c, cert) && PEM_write_PrivateKey(k, key, nullptr, nullptr, 0, nullptr, nullptr);
+    if (c) std::fclose(c);
+    if (k) std::fclose(k);
+    X509_free(cert);
+    EVP_PKEY_free(key);
+    return ok;
+}
+}  // namespace
+
+TEST(Http, AnHttpsServerWhoseCertificateIsNotTrustedIsRefused) {
+    testsupport::TempDir dir;
+    ASSERT_TRUE(WriteSelfSignedCertificate(dir.File("cert.pem"), dir.File("key.pem")));
+    // One request, then the server ends (python3 is there wherever the tests run).
+    const std::string script =
+        "import http.server, ssl, sys\n"
+        "class H(http.server.BaseHTTPRequestHandler):\n"
+        "    def do_POST(self):\n"
+        "        self.send_response(200); self.send_header('Content-Length', '2'); self.end_headers(); self.wfile.write(b'{}')\n"
+        "s = http.server.HTTPServer(('127.0.0.1', 0), H)\n"
+        "s.timeout = 5\n"
+        "c = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER); c.load_cert_chain(sys.argv[1], sys.argv[2])\n"
+        "s.socket = c.wrap_socket(s.socket, server_side=True)\n"
+        "print(s.server_address[1], flush=True)\n"
+        "s.handle_request()\n";
+    testsupport::WriteFile(dir.File("serve.py"), script);
+    const std::string cmd = "python3 " + dir.File("serve.py") + " " + dir.File("cert.pem") + " " + dir.File("key.pem") + " 2>/dev/null";
+    FILE* server = ::popen(cmd.c_str(), "r");
+    ASSERT_NE(server, nullptr);
+    char line[32] = {0};
+    const bool started = std::fgets(line, sizeof line, server) != nullptr;
+    if (started) {
+        eng::CurlHttpClient client;
+        const eng::HttpResponse& a = Wait(client.PostForm("https://127.0.0.1:" + std::string(line, std::strcspn(line, "\n")) + "/check", {}, Short()));
+        EXPECT_EQ(a.error, HttpError::Connect) << a.errorText;
+        EXPECT_NE(a.errorText.find("certificate"), std::string::npos) << a.errorText;
+        EXPECT_EQ(a.status, 0);
+    }
+    ::pclose(server);
+    ASSERT_TRUE(started) << "the https server did not start";
 }
