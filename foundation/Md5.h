@@ -13,7 +13,7 @@ public:
     Md5(const Md5&) = delete;
     Md5& operator=(const Md5&) = delete;
     void Update(const void* data, size_t n);
-    // Finishes the digest; the object must not be updated afterwards.
+    // Finishes the digest ("" when the library has no MD5); the object must not be updated afterwards.
     std::string HexDigest();
     static std::string Hex(std::string_view bytes);
 
