@@ -1,0 +1,197 @@
+#!/usr/bin/env python3
+"""Pictures of the promotion slideshow, the logo screen's studio badge and the loading spinner.
+Python 3 standard library only.
+
+    python3 tools/art/gen_promo.py
+
+Writes assets/UI/Art/AdsImage/ads_game.png and ads_group.png (the two rows of the UI manager's
+promotion list, 960x540), assets/Art/ui/studio_logo.png (the logo screen, 512x512 on transparent,
+so that a drop shadow of it is its silhouette) and assets/Art/ui/loading_<n>.png (eight frames of
+the loading indicator, 96x96).
+"""
+import math
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from artlib import Canvas, Circle, Rect, RoundRect, encode_png, mix, rgb, stroke, union, vgrad  # noqa: E402
+import gen_art  # noqa: E402
+from gen_art import OUT, PAL, PINK, WHITE, cloud_shape, draw_unit, outlined, shade_bottom, shine, sparkle, star_shape  # noqa: E402
+import gen_icons  # noqa: E402
+from gen_icons import eyes, maze_walls, part  # noqa: E402
+
+ROOT = gen_art.ROOT
+PW, PH = 960, 540
+# The slideshow covers the whole screen with its picture, so the pictures are full-bleed: what a wider
+# or taller screen cuts off is sky or ground.
+CARD = Rect(0, 0, PW, PH)
+
+
+def card_back(cv, top, bottom):
+    cv.fill(CARD, vgrad(0, rgb(top), PH, rgb(bottom)))
+
+
+def card_finish(cv):
+    pass
+
+
+def cloud(cv, cx, cy, k):
+    c = cloud_shape(cx, cy, k) & CARD
+    cv.fill(c.grow(4) & CARD, OUT)
+    cv.fill(c, WHITE)
+    cv.fill(c - c.move(0, -6), rgb('#DCE9F7'))
+
+
+def hill(cv, cx, cy, r, base, light):
+    h = Circle(cx, cy, r)
+    cv.fill(h.grow(5) & CARD, OUT)
+    cv.fill(h & CARD, rgb(base))
+    cv.fill((h - h.move(0, 10)) & CARD, rgb(light))
+
+
+def unit(cv, pose, x, y, k):
+    """The game's unit (drawn in a 128 box) with its top-left corner at (x, y), scaled by k."""
+    cv.set_transform(k, x, y)
+    draw_unit(cv, pose)
+    cv.set_transform()
+
+
+def ads_game(cv):
+    """Tarvo Maze: the unit jumps into a maze board, the star waits at its exit."""
+    card_back(cv, '#8FD3FF', '#4A9BEA')
+    cv.fill(Circle(760, 120, 160) & CARD, WHITE, 0.12)
+    cloud(cv, 170, 110, 0.55)
+    cloud(cv, 470, 70, 0.4)
+    hill(cv, 220, 1180, 720, '#66C94C', '#98E676')
+    hill(cv, 880, 1120, 600, '#4FB544', '#7FD966')
+    # the maze board of the promoted game, drawn as its icon's emblem at twice its size
+    k, ox, oy = 2.0, 470, 50
+    o, c = gen_icons.MAZE
+    board = RoundRect(o - 14, o - 14, o + 5 * c + 14, o + 5 * c + 14, 22)
+    cv.set_transform(k, ox + 8, oy + 10)
+    cv.fill(board, OUT, 0.25)
+    cv.set_transform(k, ox, oy)
+    outlined(cv, board, vgrad(o - 14, rgb('#7C84A0'), o + 5 * c + 14, rgb('#5A6179')), 5)
+    walls = maze_walls()
+    route = [(0, 0), (1, 0), (2, 0), (3, 0), (3, 1), (2, 1), (1, 1), (1, 2), (1, 3), (2, 3), (3, 3), (3, 4),
+             (4, 4), (4, 3), (5, 3)]
+    pts = [(o + c * (i + 0.5), o + c * (j + 0.5)) for i, j in route]
+    for (x0, y0), (x1, y1) in zip(pts, pts[1:]):
+        for t in (0.0, 0.5):
+            cv.fill(Circle(x0 + (x1 - x0) * t, y0 + (y1 - y0) * t, 3.2), PAL['yellow']['light'], 0.9)
+    cv.fill(walls.grow(5), OUT)
+    cv.fill(walls, WHITE)
+    cv.fill(walls - walls.move(0, -4), rgb('#C9D0DD'))
+    star = star_shape(o + 5 * c + 18, o + 3.5 * c, 17, 0.5)
+    part(cv, star, PAL['yellow'], w=5, sh=3, gl=0)
+    cv.set_transform()
+    for x, y, r in ((900, 150, 14), (862, 96, 9), (430, 230, 10)):
+        sp = sparkle(x, y, r)
+        cv.fill(sp.grow(3), OUT)
+        cv.fill(sp, PAL['yellow']['base'])
+    # the unit leaps towards the maze's entrance
+    arc = [(150 + 30 * i, 360 - 150 * math.sin(math.pi * i / 10)) for i in range(0, 10)]
+    for i, (x, y) in enumerate(arc[1:-1]):
+        cv.fill(Circle(x, y, 5), WHITE, 0.35 + 0.05 * i)
+    unit(cv, 'jump', 250, 150, 1.7)
+    card_finish(cv)
+
+
+def bubble(cv, x0, y0, x1, y1, tail_x, tail_dir, fill):
+    body = RoundRect(x0, y0, x1, y1, 26)
+    tail = gen_art.rounded_poly([(tail_x - 18, y1 - 4), (tail_x + 18, y1 - 4), (tail_x + 26 * tail_dir, y1 + 34)], 4)
+    b = body | tail
+    outlined(cv, b, rgb(fill), 6)
+    shine(cv, b, inset=6, thick=6, alpha=0.5)
+    return (x0 + x1) / 2, (y0 + y1) / 2
+
+
+def ads_group(cv):
+    """The studio's chat group: three units chatting in bubbles over a warm evening hill."""
+    card_back(cv, '#FFE08A', '#FFA94D')
+    cv.fill(Circle(480, 560, 420) & CARD, WHITE, 0.12)
+    hill(cv, 480, 1260, 850, '#66C94C', '#98E676')
+    # the three chatters
+    unit(cv, 'idle', 110, 300, 1.45)
+    unit(cv, 'win', 385, 270, 1.55)
+    unit(cv, 'walk1', 670, 300, 1.45)
+    # their bubbles: a heart, a star and a line of dots
+    hx, hy = bubble(cv, 70, 60, 300, 220, 210, 1, '#FFFFFF')
+    heart = gen_art._heart(hx, hy + 4, 1.35)
+    outlined(cv, heart, PINK, 5)
+    shine(cv, heart, inset=5, thick=5, alpha=0.5)
+    sx, sy = bubble(cv, 360, 30, 600, 200, 490, 0, '#FFFFFF')
+    st = star_shape(sx, sy + 2, 58, 0.5)
+    part(cv, st, PAL['yellow'], w=5, sh=4, gl=0.4)
+    dx, dy = bubble(cv, 660, 60, 890, 220, 770, -1, '#FFFFFF')
+    for i in (-1, 0, 1):
+        d = Circle(dx + 58 * i, dy, 17)
+        outlined(cv, d, PAL['blue']['base'], 4)
+    for x, y, r in ((330, 250, 12), (630, 250, 12), (470, 235, 9)):
+        sp = sparkle(x, y, r)
+        cv.fill(sp.grow(3), OUT)
+        cv.fill(sp, WHITE)
+    card_finish(cv)
+
+
+def studio_logo(cv):
+    """A round badge with the unit cheering under a star; the outline holds it on any background."""
+    c = Circle(256, 256, 226)
+    cv.fill(c.grow(10), OUT)
+    cv.fill(c, vgrad(30, rgb('#7FC3FF'), 482, rgb('#2E6FC2')))
+    cv.fill(Circle(256, 230, 180), WHITE, 0.12)
+    ground = Circle(256, 720, 330) & c
+    cv.fill(ground.grow(5) & c, OUT)
+    cv.fill(ground, rgb('#66C94C'))
+    cv.fill((ground - ground.move(0, 9)) & c, rgb('#98E676'))
+    st = star_shape(256, 118, 62, 0.5)
+    part(cv, st, PAL['yellow'], w=6, sh=5, gl=0.45)
+    unit(cv, 'win', 256 - 64 * 2.1, 170, 2.1)
+    cv.fill(c.grow(10) - c, OUT)
+
+
+SPINNER_FRAMES = 8
+
+
+def loading_frame(cv, n):
+    """Eight dots on a ring; the bright one has moved on by n steps, the two behind it fade."""
+    for i in range(SPINNER_FRAMES):
+        a = math.radians(-90 + 360 * i / SPINNER_FRAMES)
+        x, y = 48 + 32 * math.cos(a), 48 + 32 * math.sin(a)
+        lag = (n - i) % SPINNER_FRAMES
+        r = 10.5 if lag == 0 else 9 if lag == 1 else 8
+        col = PAL['yellow']['base'] if lag == 0 else mix(PAL['yellow']['base'], WHITE, 0.5) if lag == 1 else WHITE
+        dot = Circle(x, y, r)
+        cv.fill(dot.grow(3.5), OUT)
+        cv.fill(dot, col, 1.0 if lag < 3 else 0.75)
+
+
+def jobs():
+    yield 'assets/UI/Art/AdsImage/ads_game.png', PW, PH, ads_game, ()
+    yield 'assets/UI/Art/AdsImage/ads_group.png', PW, PH, ads_group, ()
+    yield 'assets/Art/ui/studio_logo.png', 512, 512, studio_logo, ()
+    for n in range(SPINNER_FRAMES):
+        yield f'assets/Art/ui/loading_{n}.png', 96, 96, loading_frame, (n,)
+
+
+def render(job):
+    path, w, h, fn, args = job
+    cv = Canvas(w, h)
+    fn(cv, *args)
+    return path, encode_png(w, h, cv.to_rgba8())
+
+
+def main():
+    from concurrent.futures import ProcessPoolExecutor
+    with ProcessPoolExecutor(os.cpu_count() or 1) as ex:
+        for path, data in ex.map(render, list(jobs())):
+            full = os.path.join(ROOT, path)
+            os.makedirs(os.path.dirname(full), exist_ok=True)
+            with open(full, 'wb') as f:
+                f.write(data)
+            print('wrote', path)
+
+
+if __name__ == '__main__':
+    main()
