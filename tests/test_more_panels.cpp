@@ -250,3 +250,40 @@ TEST_F(MorePanelsTest, TheRatingGroupAndHealthyPlayPanelsSpeakThePlayersLanguage
         eng::Prefs::Close();
     }
 }
+
+TEST_F(MorePanelsTest, TheSmallPanelsCloseByMouseAndByTouch) {
+    Boot();
+    // Presses the middle of the button at `path` with `pointer` (the mouse or a finger) and lets go.
+    auto tap = [this](const std::string& path, int pointer) {
+        eng::GameObject* go = eng::W().FindByPath(path);
+        ASSERT_NE(go, nullptr) << path;
+        eng::Vec2 c[4];
+        go->GetComponent<eng::RectTransform>()->GetScreenCorners(c);
+        const eng::Vec2 mid{(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
+        eng::Input::Pointer({pointer, eng::PointerPhase::Down, mid});
+        Frames(1);
+        eng::Input::Pointer({pointer, eng::PointerPhase::Up, mid});
+        Frames(1);
+    };
+    const struct {
+        const char* panel;
+        const char* button;
+        int pointer;
+    } cases[] = {{"ShopPanel", "Root/Window/CloseBtn", eng::Input::kMouse},
+                 {"RateUsPanel", "Root/Window/CloseBtn", 0},
+                 {"JoinUsPanel", "Root/Window/CloseBtn", 3},
+                 {"FcmPanel", "Root/Window/OkButton", 0},
+                 {"MessageAdsUI", "Root/Window/CloseBtn", eng::Input::kMouse},
+                 {"AdsPanel", "Root/CloseBtn", 1}};
+    for (auto& c : cases) {
+        eng::GameObject* go = eng::W().FindByPath(std::string("UIRootCanvas/") + c.panel);
+        BasePanelUI* p = go ? go->GetComponent<BasePanelUI>() : nullptr;
+        ASSERT_NE(p, nullptr) << c.panel;
+        p->Show();
+        Frames(1);
+        ASSERT_TRUE(p->IsShow()) << c.panel;
+        tap(std::string("UIRootCanvas/") + c.panel + "/" + c.button, c.pointer);
+        EXPECT_FALSE(p->IsShow()) << c.panel;
+        EXPECT_TRUE(UIManager::FindPanel<StartPanel>()->IsShow()) << c.panel;  // what was under it stays
+    }
+}
