@@ -19,7 +19,7 @@ from artlib import Canvas, Circle, Rect, RoundRect, encode_png, mix, rgb, stroke
 import gen_art  # noqa: E402
 from gen_art import OUT, PAL, PINK, WHITE, cloud_shape, draw_unit, outlined, shade_bottom, shine, sparkle, star_shape  # noqa: E402
 import gen_icons  # noqa: E402
-from gen_icons import eyes, maze_walls, part  # noqa: E402
+from gen_icons import part  # noqa: E402
 
 ROOT = gen_art.ROOT
 PW, PH = 960, 540
@@ -73,18 +73,7 @@ def ads_game(cv):
     cv.fill(board, OUT, 0.25)
     cv.set_transform(k, ox, oy)
     outlined(cv, board, vgrad(o - 14, rgb('#7C84A0'), o + 5 * c + 14, rgb('#5A6179')), 5)
-    walls = maze_walls()
-    route = [(0, 0), (1, 0), (2, 0), (3, 0), (3, 1), (2, 1), (1, 1), (1, 2), (1, 3), (2, 3), (3, 3), (3, 4),
-             (4, 4), (4, 3), (5, 3)]
-    pts = [(o + c * (i + 0.5), o + c * (j + 0.5)) for i, j in route]
-    for (x0, y0), (x1, y1) in zip(pts, pts[1:]):
-        for t in (0.0, 0.5):
-            cv.fill(Circle(x0 + (x1 - x0) * t, y0 + (y1 - y0) * t, 3.2), PAL['yellow']['light'], 0.9)
-    cv.fill(walls.grow(5), OUT)
-    cv.fill(walls, WHITE)
-    cv.fill(walls - walls.move(0, -4), rgb('#C9D0DD'))
-    star = star_shape(o + 5 * c + 18, o + 3.5 * c, 17, 0.5)
-    part(cv, star, PAL['yellow'], w=5, sh=3, gl=0)
+    gen_icons.e_tarvo_maze(cv)  # the promoted game's own emblem: route, walls, ball and star
     cv.set_transform()
     for x, y, r in ((900, 150, 14), (862, 96, 9), (430, 230, 10)):
         sp = sparkle(x, y, r)
