@@ -1,13 +1,10 @@
 #!/usr/bin/env python3
-"""Pictures of the promotion slideshow, the logo screen's studio badge and the loading spinner.
-Python 3 standard library only.
+"""Pictures of the promotion slideshow: assets/UI/Art/AdsImage/ads_game.png and ads_group.png,
+the two rows of the UI manager's promotion list, 960x540. Python 3 standard library only.
 
     python3 tools/art/gen_promo.py
 
-Writes assets/UI/Art/AdsImage/ads_game.png and ads_group.png (the two rows of the UI manager's
-promotion list, 960x540), assets/Art/ui/studio_logo.png (the logo screen, 512x512 on transparent,
-so that a drop shadow of it is its silhouette) and assets/Art/ui/loading_<n>.png (eight frames of
-the loading indicator, 96x96).
+gen_art.py runs this too.
 """
 import math
 import os
@@ -15,9 +12,9 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from artlib import Canvas, Circle, Rect, RoundRect, encode_png, mix, rgb, stroke, union, vgrad  # noqa: E402
+from artlib import Canvas, Circle, Rect, RoundRect, encode_png, rgb, vgrad  # noqa: E402
 import gen_art  # noqa: E402
-from gen_art import OUT, PAL, PINK, WHITE, cloud_shape, draw_unit, outlined, shade_bottom, shine, sparkle, star_shape  # noqa: E402
+from gen_art import OUT, PAL, PINK, WHITE, cloud_shape, draw_unit, outlined, shine, sparkle, star_shape  # noqa: E402
 import gen_icons  # noqa: E402
 from gen_icons import part  # noqa: E402
 
@@ -124,62 +121,36 @@ def ads_group(cv):
     card_finish(cv)
 
 
-def studio_logo(cv):
-    """A round badge with the unit cheering under a star; the outline holds it on any background."""
-    c = Circle(256, 256, 226)
-    cv.fill(c.grow(10), OUT)
-    cv.fill(c, vgrad(30, rgb('#7FC3FF'), 482, rgb('#2E6FC2')))
-    cv.fill(Circle(256, 230, 180), WHITE, 0.12)
-    ground = Circle(256, 720, 330) & c
-    cv.fill(ground.grow(5) & c, OUT)
-    cv.fill(ground, rgb('#66C94C'))
-    cv.fill((ground - ground.move(0, 9)) & c, rgb('#98E676'))
-    st = star_shape(256, 118, 62, 0.5)
-    part(cv, st, PAL['yellow'], w=6, sh=5, gl=0.45)
-    unit(cv, 'win', 256 - 64 * 2.1, 170, 2.1)
-    cv.fill(c.grow(10) - c, OUT)
+PICTURES = {'ads_game': ads_game, 'ads_group': ads_group}
+AD_DIR = 'assets/UI/Art/AdsImage'
 
 
-SPINNER_FRAMES = 8
+def render(name):
+    cv = Canvas(PW, PH)
+    PICTURES[name](cv)
+    return f'{AD_DIR}/{name}.png', encode_png(PW, PH, cv.to_rgba8())
 
 
-def loading_frame(cv, n):
-    """Eight dots on a ring; the bright one has moved on by n steps, the two behind it fade."""
-    for i in range(SPINNER_FRAMES):
-        a = math.radians(-90 + 360 * i / SPINNER_FRAMES)
-        x, y = 48 + 32 * math.cos(a), 48 + 32 * math.sin(a)
-        lag = (n - i) % SPINNER_FRAMES
-        r = 10.5 if lag == 0 else 9 if lag == 1 else 8
-        col = PAL['yellow']['base'] if lag == 0 else mix(PAL['yellow']['base'], WHITE, 0.5) if lag == 1 else WHITE
-        dot = Circle(x, y, r)
-        cv.fill(dot.grow(3.5), OUT)
-        cv.fill(dot, col, 1.0 if lag < 3 else 0.75)
-
-
-def jobs():
-    yield 'assets/UI/Art/AdsImage/ads_game.png', PW, PH, ads_game, ()
-    yield 'assets/UI/Art/AdsImage/ads_group.png', PW, PH, ads_group, ()
-    yield 'assets/Art/ui/studio_logo.png', 512, 512, studio_logo, ()
-    for n in range(SPINNER_FRAMES):
-        yield f'assets/Art/ui/loading_{n}.png', 96, 96, loading_frame, (n,)
-
-
-def render(job):
-    path, w, h, fn, args = job
-    cv = Canvas(w, h)
-    fn(cv, *args)
-    return path, encode_png(w, h, cv.to_rgba8())
+def run(root=ROOT, filters=(), jobs=1):
+    """Render and write the pictures (those whose path holds one of `filters`); returns the paths."""
+    todo = [n for n in PICTURES if not filters or any(f in f'{AD_DIR}/{n}.png' for f in filters)]
+    if jobs > 1 and len(todo) > 1:
+        from concurrent.futures import ProcessPoolExecutor
+        with ProcessPoolExecutor(jobs) as ex:
+            results = list(ex.map(render, todo))
+    else:
+        results = [render(n) for n in todo]
+    for path, data in results:
+        full = os.path.join(root, path)
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        with open(full, 'wb') as f:
+            f.write(data)
+    return [p for p, _ in results]
 
 
 def main():
-    from concurrent.futures import ProcessPoolExecutor
-    with ProcessPoolExecutor(os.cpu_count() or 1) as ex:
-        for path, data in ex.map(render, list(jobs())):
-            full = os.path.join(ROOT, path)
-            os.makedirs(os.path.dirname(full), exist_ok=True)
-            with open(full, 'wb') as f:
-                f.write(data)
-            print('wrote', path)
+    for path in run(jobs=os.cpu_count() or 1):
+        print('wrote', path)
 
 
 if __name__ == '__main__':
