@@ -157,6 +157,19 @@ TEST(HardCategory, TheWinReplaysInARowUnlockOneAfterAnotherAndOpenHell) {
     EXPECT_EQ(prefs["archieve16cur"], 1) << "LevelCompleteHard counts the load of level 301";
 }
 
+// The first 35 Hell levels in a row on one store: each win unlocks the next and stars the one won, the
+// 35th opens the second half, and "Level_HellMHZ" won at the first try counts OneTimePass.
+TEST(HellCategory, TheFirst35WinReplaysInARowOpenTheSecondHalf) {
+    std::vector<LevelCase> hell = ConsecutiveLevels(301, 335);
+    if (hell.size() < 35) GTEST_SKIP() << "only " << hell.size() << " of the first 35 Hell levels exist from 301 on";
+    testsupport::TempDir d;
+    auto prefs = WinInARow(hell, d);
+    ASSERT_FALSE(prefs.empty());
+    EXPECT_EQ(prefs["CurGameLevelHell"], 336);
+    for (int id = 301; id <= 335; ++id) EXPECT_EQ(prefs["LEVEL_STAR_" + std::to_string(id)], 1) << id;
+    EXPECT_EQ(prefs["archieve28cur"], 1) << "OneTimePass counts Level_HellMHZ won without a failed run";
+}
+
 // The 15 scale levels in a row on one store with the extra levels open: each win unlocks the next one
 // and stars the one won. After 514 the last real level, 515, is unlocked; winning it unlocks the
 // placeholder 516 as well, which is what marks the category as passed.
