@@ -12,7 +12,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from artlib import Canvas, Circle, Rect, RoundRect, encode_png, rgb, vgrad  # noqa: E402
+from artlib import Canvas, Circle, Rect, RoundRect, encode_png, render_and_write, rgb, vgrad  # noqa: E402
 import gen_art  # noqa: E402
 from gen_art import OUT, PAL, PINK, WHITE, cloud_shape, draw_unit, outlined, shine, sparkle, star_shape  # noqa: E402
 import gen_icons  # noqa: E402
@@ -134,19 +134,7 @@ def render(name):
 def run(root=ROOT, filters=(), jobs=1):
     """Render and write the pictures (those whose path holds one of `filters`); returns the paths."""
     todo = [n for n in PICTURES if not filters or any(f in f'{AD_DIR}/{n}.png' for f in filters)]
-    if jobs > 1 and len(todo) > 1:
-        from concurrent.futures import ProcessPoolExecutor
-        with ProcessPoolExecutor(jobs) as ex:
-            results = list(ex.map(render, todo))
-    else:
-        results = [render(n) for n in todo]
-    for path, data in results:
-        full = os.path.join(root, path)
-        os.makedirs(os.path.dirname(full), exist_ok=True)
-        with open(full, 'wb') as f:
-            f.write(data)
-    return [p for p, _ in results]
-
+    return render_and_write(render, todo, root, jobs)
 
 def main():
     for path in run(jobs=os.cpu_count() or 1):
