@@ -59,7 +59,7 @@ public:
     // The chart of the detail view, one bar per level; the tallest bar is chartBarHeight units.
     eng::Ref<CuruePanel> chart;
     float chartBarHeight = 400;
-    eng::Color slowBarColor = {0.92f, 0.34f, 0.34f, 1};
+    eng::Color slowBarColor = {0.24f, 0.26f, 0.35f, 1};  // dark slate: apart from all six type colours
     eng::Color noTimeBarColor = {0.6f, 0.6f, 0.6f, 1};
     // A level without a time keeps a stub this many units tall, so that the gap reads as "no time yet".
     static constexpr float kStubHeight = 4;
