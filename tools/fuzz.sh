@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang into build-fuzz/ and runs one (or all, in parallel) for a time.
-#   tools/fuzz.sh TARGET SECONDS [libFuzzer options...]     TARGET: assets, replay, store, lang, sprite, cli, values or all
+#   tools/fuzz.sh TARGET SECONDS [libFuzzer options...]     TARGET: assets, replay, store, lang, sprite, cli, values, version or all
 #   (-fork=N runs N workers on the target; the figures printed are their sum)
 # The growing corpus is build-fuzz/corpus/TARGET (seeded from fuzz/corpus/TARGET and the scenes, prefabs,
 # levels, replays or language tables in assets/); a crash is saved in build-fuzz/artifacts/TARGET/ and
@@ -8,7 +8,7 @@
 # Replay one input: build-fuzz/fuzz_TARGET FILE. See docs/testing.md.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-TARGETS=(assets replay store lang sprite cli values)
+TARGETS=(assets replay store lang sprite cli values version)
 if [ $# -lt 2 ] || ! [[ "$2" =~ ^[0-9]+$ ]]; then
   echo "usage: tools/fuzz.sh TARGET SECONDS [libFuzzer options...]  (TARGET: ${TARGETS[*]} or all)" >&2
   exit 2
