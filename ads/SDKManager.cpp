@@ -1,7 +1,9 @@
 #include "ads/SDKManager.h"
 
-#include "ads/SDKManagerV2.h"
+#include <algorithm>
 
+#include "ads/SDKManagerV2.h"
+#include "channels/ChannelProfile.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Services.h"
@@ -22,10 +24,10 @@ const SDKData& SDKManager::SdkData() { return sdkData; }  // no part of the game
 
 bool SDKManager::NeedsConsent() const {
     Main* m = eng::World::Exists() ? (Main::HasInstance() ? Main::Instance() : eng::W().FindObjectOfType<Main>()) : nullptr;
-    EChannelType ch = m ? m->channelType : EChannelType::None;
-    EGameType title = m ? m->gameType : EGameType::None;
-    if (ch == EChannelType::GooglePlay || ch == EChannelType::TapIO) return false;
-    if (title == EGameType::Title17 && (ch == EChannelType::HYKB || ch == EChannelType::Game4399)) return false;
+    const ChannelProfile& ch = ChannelProfile::Of(m ? m->channelType : EChannelType::None);
+    const int title = int(m ? m->gameType : EGameType::None);
+    if (ch.consentFree) return false;
+    if (std::find(ch.consentFreeTitles.begin(), ch.consentFreeTitles.end(), title) != ch.consentFreeTitles.end()) return false;
     if (eng::Prefs::GetInt(KEY_SHOW_PRIVACY, 0) > 0) return false;
     return privacyUI.get() != nullptr;
 }

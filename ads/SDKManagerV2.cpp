@@ -4,6 +4,9 @@
 
 #include "ads/OtherAdSDKs.h"
 #include "ads/UmengSDK.h"
+#include "channels/ChannelProfile.h"
+#include "channels/HykbSDK.h"
+#include "channels/VeskTapSDK.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/Register.h"
 #include "shell/Main.h"
@@ -56,13 +59,17 @@ void SDKManagerV2::InitSdk() {
         if (TopOnSDK* t = Activate(topOnSDK)) t->InitTopOn();
     if (Umeng)
         if (UmengSDK* u = Activate(umengSDK)) u->InitUmeng();
-    // The store and login services of the channels start themselves when their objects wake.
-    if (HYKB) Activate(hykbSDK);
+    // A channel's own services run on that channel whatever the scene's switches say.
+    Main* main = TheMain();
+    const ChannelProfile& channel = ChannelProfile::Of(main ? main->channelType : EChannelType::None);
+    if (HYKB || channel.HasService("HYKB"))
+        if (HykbSDK* h = Activate(hykbSDK)) h->InitSDK();
     if (Game4399) {
         Log::Info("call init 4399  0");
         if (Game4399SDK* g = Activate(game4399SDK)) g->InitSDK();
     }
-    if (TapTap) Activate(tapSDK);
+    if (TapTap || channel.HasService("TapTap"))
+        if (VeskTapSDK* t = Activate(tapSDK)) t->InitTap();
     if (Admob) Activate(admobSDK);
     if (tapAdn)
         if (TapAdn* t = Activate(tapAdnSDK)) t->InitId();

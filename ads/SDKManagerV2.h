@@ -15,6 +15,8 @@ class AdmobSDK;
 class TapAdn;
 class Game4399SDK;
 class UmengSDK;
+class HykbSDK;
+class VeskTapSDK;
 
 // The store's anti-addiction check of Main, for every title but 16 and 17 (both managers use it).
 void CallKBFcmOfOtherTitles();
@@ -25,8 +27,8 @@ public:
     int thankShowAdCount = 2;
     int curShowAdCount = 0;  // videos paid out since launch or since the last thank-you panel
     eng::Ref<TopOnSDK> topOnSDK;
-    eng::Ref<eng::Component> hykbSDK;  // the channel services' wrappers; activated by their switch
-    eng::Ref<eng::Component> tapSDK;
+    eng::Ref<HykbSDK> hykbSDK;  // the channels' store and login services
+    eng::Ref<VeskTapSDK> tapSDK;
     eng::Ref<AdmobSDK> admobSDK;
     eng::Ref<TapAdn> tapAdnSDK;
     eng::Ref<Game4399SDK> game4399SDK;

@@ -11,6 +11,12 @@
 void BackgroundFitter::Awake() { m_painting = gameObject()->GetComponent<eng::RectTransform>(); }
 
 void BackgroundFitter::Start() {
+    Bind();
+    SetImageSize("");
+}
+
+void BackgroundFitter::Bind() {
+    if (m_uiCanvasRect && m_image) return;
     // The manager sits on the root canvas: its rect is the canvas's.
     eng::RectTransform* rect = nullptr;
     if (UIManager::HasInstance() || eng::W().FindObjectOfType<UIManager>())
@@ -19,12 +25,13 @@ void BackgroundFitter::Start() {
         if (eng::GameObject* root = eng::W().Find("UIRootCanvas")) rect = root->GetComponent<eng::RectTransform>();
     m_uiCanvasRect = rect;
     if (!rect) return;
+    if (!m_painting) m_painting = gameObject()->GetComponent<eng::RectTransform>();
     eng::RectTransform* painting = m_painting.get();
     m_image = painting ? painting->gameObject()->GetComponent<eng::Image>() : nullptr;
-    SetImageSize("");
 }
 
 void BackgroundFitter::SetImageSize(const std::string& sprite) {
+    Bind();  // a picture may be given before this component started (its panel was hidden until now)
     eng::Image* image = m_image.get();
     eng::RectTransform* canvas = m_uiCanvasRect.get();
     eng::RectTransform* painting = image ? image->rectTransform() : nullptr;

@@ -27,5 +27,7 @@ public:
     void SetImageSize(const std::string& sprite);
 
 private:
+    // Finds the canvas and the image once; called by Start and by SetImageSize, whichever comes first.
+    void Bind();
     eng::Vec2 fittedCanvas_;  // the canvas size of the last fit
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "channels/ChannelProfile.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/Register.h"
@@ -29,7 +30,7 @@ std::string_view BaseName(std::string_view resource) {
 
 void Localization::Awake() {
     SetInstance(this);
-    if (Util::CurrentChannel() != EChannelType::MiniGame_TapTap) InitSystemLanguage();
+    if (ChannelProfile::Current().systemLanguage) InitSystemLanguage();
 }
 
 bool Localization::IsChinese(SystemLanguage l) {

@@ -1,5 +1,6 @@
 #include "foundation/LocalizationMeshText.h"
 
+#include "channels/ChannelProfile.h"
 #include "engine/reflect/Register.h"
 #include "engine/render/TextMesh.h"
 #include "foundation/Localization.h"
@@ -19,11 +20,8 @@ void LocalizationMeshText::Apply(const std::string& textKey) {
 void LocalizationMeshText::Start() { Apply(key); }
 
 void LocalizationMeshTextKB::Start() {
-    switch (Util::CurrentChannel()) {
-        case EChannelType::HYKB: Apply(kbKey); break;
-        case EChannelType::Game4399: Apply(game4399Key); break;
-        default: Apply(key); break;
-    }
+    const std::string& variant = ChannelProfile::Current().meshTextVariant;
+    Apply(variant == "kb" ? kbKey : variant == "4399" ? game4399Key : key);
 }
 
 TARVO_REGISTER(RegisterLocalizationMeshText) {

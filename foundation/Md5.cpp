@@ -1,76 +1,34 @@
 #include "foundation/Md5.h"
 
-#include <algorithm>
-#include <cstring>
+#include <openssl/evp.h>
 
-namespace {
-constexpr uint32_t kK[64] = {
-    0xd76aa478, 0xe8c7b756, 0x242070db, 0xc1bdceee, 0xf57c0faf, 0x4787c62a, 0xa8304613, 0xfd469501, 0x698098d8, 0x8b44f7af,
-    0xffff5bb1, 0x895cd7be, 0x6b901122, 0xfd987193, 0xa679438e, 0x49b40821, 0xf61e2562, 0xc040b340, 0x265e5a51, 0xe9b6c7aa,
-    0xd62f105d, 0x02441453, 0xd8a1e681, 0xe7d3fbc8, 0x21e1cde6, 0xc33707d6, 0xf4d50d87, 0x455a14ed, 0xa9e3e905, 0xfcefa3f8,
-    0x676f02d9, 0x8d2a4c8a, 0xfffa3942, 0x8771f681, 0x6d9d6122, 0xfde5380c, 0xa4beea44, 0x4bdecfa9, 0xf6bb4b60, 0xbebfbc70,
-    0x289b7ec6, 0xeaa127fa, 0xd4ef3085, 0x04881d05, 0xd9d4d039, 0xe6db99e5, 0x1fa27cf8, 0xc4ac5665, 0xf4292244, 0x432aff97,
-    0xab9423a7, 0xfc93a039, 0x655b59c3, 0x8f0ccc92, 0xffeff47d, 0x85845dd1, 0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1,
-    0xf7537e82, 0xbd3af235, 0x2ad7d2bb, 0xeb86d391};
-constexpr int kR[64] = {7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22, 5, 9,  14, 20, 5, 9,
-                        14, 20, 5, 9,  14, 20, 5, 9,  14, 20, 4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23,
-                        4, 11, 16, 23, 6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21};
-uint32_t Rotl(uint32_t x, int c) { return (x << c) | (x >> (32 - c)); }
-}  // namespace
+#include "engine/core/Log.h"
 
-Md5::Md5() : s_{0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476} {}
-
-void Md5::Block(const uint8_t* p) {
-    uint32_t m[16];
-    for (int i = 0; i < 16; ++i) m[i] = uint32_t(p[i * 4]) | uint32_t(p[i * 4 + 1]) << 8 | uint32_t(p[i * 4 + 2]) << 16 | uint32_t(p[i * 4 + 3]) << 24;
-    uint32_t a = s_[0], b = s_[1], c = s_[2], d = s_[3];
-    for (int i = 0; i < 64; ++i) {
-        uint32_t f;
-        int g;
-        if (i < 16) f = (b & c) | (~b & d), g = i;
-        else if (i < 32) f = (d & b) | (~d & c), g = (5 * i + 1) % 16;
-        else if (i < 48) f = b ^ c ^ d, g = (3 * i + 5) % 16;
-        else f = c ^ (b | ~d), g = (7 * i) % 16;
-        uint32_t t = d;
-        d = c;
-        c = b;
-        b = b + Rotl(a + f + kK[i] + m[g], kR[i]);
-        a = t;
-    }
-    s_[0] += a, s_[1] += b, s_[2] += c, s_[3] += d;
+Md5::Md5() : ctx_(EVP_MD_CTX_new()) {
+    // A library whose policy refuses MD5 leaves the digest empty.
+    if (ctx_ && EVP_DigestInit_ex(ctx_, EVP_md5(), nullptr) == 1) return;
+    eng::Log::Error("MD5: libcrypto offers no MD5 digest here");
+    EVP_MD_CTX_free(ctx_);
+    ctx_ = nullptr;
 }
 
+Md5::~Md5() { EVP_MD_CTX_free(ctx_); }
+
 void Md5::Update(const void* data, size_t n) {
-    const uint8_t* p = static_cast<const uint8_t*>(data);
-    bytes_ += n;
-    while (n > 0) {
-        size_t take = std::min(n, sizeof buf_ - used_);
-        std::memcpy(buf_ + used_, p, take);
-        used_ += take, p += take, n -= take;
-        if (used_ == 64) {
-            Block(buf_);
-            used_ = 0;
-        }
-    }
+    if (ctx_ && n) EVP_DigestUpdate(ctx_, data, n);
 }
 
 std::string Md5::HexDigest() {
-    uint64_t bits = bytes_ * 8;
-    uint8_t pad = 0x80;
-    Update(&pad, 1);
-    uint8_t zero = 0;
-    while (used_ != 56) Update(&zero, 1);
-    uint8_t len[8];
-    for (int i = 0; i < 8; ++i) len[i] = uint8_t(bits >> (8 * i));
-    Update(len, 8);
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int len = 0;
+    if (!ctx_ || EVP_DigestFinal_ex(ctx_, digest, &len) != 1) return {};
     static const char* hex = "0123456789abcdef";
     std::string out;
-    for (uint32_t w : s_)
-        for (int i = 0; i < 4; ++i) {
-            uint8_t byte = uint8_t(w >> (8 * i));
-            out += hex[byte >> 4];
-            out += hex[byte & 15];
-        }
+    out.reserve(2 * len);
+    for (unsigned int i = 0; i < len; ++i) {
+        out += hex[digest[i] >> 4];
+        out += hex[digest[i] & 15];
+    }
     return out;
 }
 

@@ -1,22 +1,22 @@
 #pragma once
-// MD5 digest (RFC 1321) of bytes, as 32 lower-case hexadecimal digits.
+// MD5 digest of bytes, as 32 lower-case hexadecimal digits (computed by libcrypto).
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <string_view>
+
+struct evp_md_ctx_st;
 
 class Md5 {
 public:
     Md5();
+    ~Md5();
+    Md5(const Md5&) = delete;
+    Md5& operator=(const Md5&) = delete;
     void Update(const void* data, size_t n);
-    // Finishes the digest; the object must not be updated afterwards.
+    // Finishes the digest ("" when the library has no MD5); the object must not be updated afterwards.
     std::string HexDigest();
     static std::string Hex(std::string_view bytes);
 
 private:
-    void Block(const uint8_t* p);
-    uint32_t s_[4];
-    uint64_t bytes_ = 0;
-    uint8_t buf_[64];
-    size_t used_ = 0;
+    evp_md_ctx_st* ctx_;
 };

@@ -26,6 +26,7 @@ const std::pair<const char*, const char*> kDefaults[] = {
     {UrlConfig::XiaoHongShu, "https://xhs.games.tarvo.example/user/profile/tarvo-studio"},
     {UrlConfig::MarketDetails, "https://play.games.tarvo.example/store/apps/details"},
     {UrlConfig::VideoSite, "https://video.games.tarvo.example"},
+    {UrlConfig::PromoGamePage, "https://tap.games.tarvo.example/app/20592"},
 };
 
 struct State {

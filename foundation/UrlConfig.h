@@ -33,4 +33,5 @@ public:
     static constexpr const char* XiaoHongShu = "XiaoHongShu";
     static constexpr const char* MarketDetails = "MarketDetails";
     static constexpr const char* VideoSite = "VideoSite";  // walkthrough videos: + "/video/" + reference
+    static constexpr const char* PromoGamePage = "PromoGamePage";  // the game the promotion slideshow shows
 };

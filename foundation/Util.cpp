@@ -8,9 +8,11 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "channels/ChannelProfile.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Layers.h"
 #include "engine/core/World.h"
+#include "engine/net/Http.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Renderer.h"
@@ -82,35 +84,17 @@ void Util::OpenURL(const std::string& url) {
 }
 
 void Util::MoreGame() {
-    switch (CurrentChannel()) {
-        case EChannelType::HYKB: OpenURL(UrlConfig::Get(UrlConfig::DeveloperPageHYKB)); break;
-        case EChannelType::GooglePlay: OpenURL(UrlConfig::Get(UrlConfig::DeveloperPageGooglePlay)); break;
-        case EChannelType::Game4399:
-            if (eng::World::Exists())
-                if (Main* m = Main::HasInstance() ? Main::Instance() : eng::W().FindObjectOfType<Main>()) m->OpenCurGameOnMarket(false);
-            break;
-        default: OpenURL(UrlConfig::Get(UrlConfig::DeveloperPageTapTap)); break;
-    }
+    const std::string& page = ChannelProfile::Current().moreGames;
+    if (page != "store") OpenURL(UrlConfig::Get(page));
+    else if (eng::World::Exists())
+        if (Main* m = Main::HasInstance() ? Main::Instance() : eng::W().FindObjectOfType<Main>()) m->OpenCurGameOnMarket(false);
 }
 
 void Util::JionQQ() { OpenURL(UrlConfig::Get(UrlConfig::QQGroup)); }
 void Util::FollowBB() { OpenURL(UrlConfig::Get(UrlConfig::Bilibili)); }
 void Util::FollowXiaoHongShu() { OpenURL(UrlConfig::Get(UrlConfig::XiaoHongShu)); }
 
-std::string Util::UrlEncode(const std::string& s) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : s) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.' || c == '~') {
-            out += char(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
+std::string Util::UrlEncode(const std::string& s) { return eng::HttpClient::PercentEncode(s); }
 
 std::string Util::MarketDetailsUrl(const std::string& bundleId) {
     const std::string& base = UrlConfig::Get(UrlConfig::MarketDetails);

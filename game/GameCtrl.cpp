@@ -20,6 +20,7 @@
 #include "ui/StartPanel.h"
 #include "ui/TwoBtnPanel.h"
 #include "shell/Main.h"
+#include "channels/ChannelProfile.h"
 
 const char* EGameStateName(EGameState s) {
     switch (s) {
@@ -61,7 +62,7 @@ void GameCtrl::Start() {
     if (auto* protocol = dynamic_cast<ProtocolPanel*>(protocolPanel.get())) protocol->ShowProtocol(nullptr);
     isExOpen = eng::Prefs::GetInt(KEY_IS_EX_OPEN, 0) > 0;
     Main* main = Main::HasInstance() ? Main::Instance() : nullptr;
-    adShowCountDown = main && main->channelType == EChannelType::HYKB ? 6 : 3;
+    adShowCountDown = ChannelProfile::Of(main ? main->channelType : EChannelType::None).interstitialCountdown;
 }
 
 // ---------------------------------------------------------------- level catalogue
@@ -164,12 +165,7 @@ std::string GameCtrl::GetLevelTypeDesc(LevelType levelType) const {
         case LevelType::Normal: return textLookup("level_normal");
         case LevelType::Hard: return textLookup("level_hard");
         case LevelType::Hell: return textLookup("level_hell");
-        case LevelType::EX:
-            switch (CurrentChannel()) {
-                case EChannelType::HYKB: return textLookup("level_ex_bao");
-                case EChannelType::Game4399: return textLookup("level_ex_bao4399");
-                default: return textLookup("level_ex_baoOther");
-            }
+        case LevelType::EX: return textLookup(ChannelProfile::Of(CurrentChannel()).exLevelText);
         case LevelType::EX_SCALE: return textLookup("level_ex_scale");
         default: return {};
     }

@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 
+#include "channels/ChannelProfile.h"
 #include "engine/app/Replay.h"
 #include "engine/assets/Resources.h"
 #include "engine/render/Animation.h"
@@ -90,6 +91,17 @@ int CheckAllAssets(std::ostream& out) {
                 out << e << "\n";
                 ++problems;
             }
+    }
+    if (Resources::Exists("Config/Channels", ".json")) {
+        std::string text;
+        std::vector<std::string> errors;
+        ++checked;
+        Resources::ReadText("Config/Channels", ".json", text);
+        ChannelProfile::Parse(text, "Config/Channels.json", errors);
+        for (auto& e : errors) {
+            out << e << "\n";
+            ++problems;
+        }
     }
     // Images and their sprite settings, as the renderer reads them.
     std::set<std::string> sprites;

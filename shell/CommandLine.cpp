@@ -6,7 +6,8 @@
 const char* CommandLine::Usage() {
     return R"(Usage: tarvo [options]
 
-Runs the game. Without --headless it opens a window.
+Runs the game. Without --headless it opens a window. On a channel with a launcher (HYKB) a run that
+names no --scene and no --level starts in the launcher.
 
   --headless            no window, no audio device; runs as fast as possible, deterministically
   --data-dir DIR        where the store lives (default: $XDG_DATA_HOME/tarvo or ~/.local/share/tarvo)
@@ -18,7 +19,15 @@ Runs the game. Without --headless it opens a window.
   --screen WxH          screen size in pixels (headless default 1920x1080)
   --debug               logger on
   --log FILE            also append log lines to FILE
-  --scene NAME          start with scene NAME instead of the main scene
+  --scene NAME          start with scene NAME instead of the main scene (or the channel's launcher)
+  --channel-settings FILE
+                        settings of the channel services (JSON: the version check's checkUpdateUrl,
+                        signSecret, connectTimeoutMs, totalTimeoutMs, maxBodyBytes); the environment's
+                        TARVO_VERSION_CHECK_URL and TARVO_VERSION_CHECK_SECRET win; see docs/channels.md
+  --anti-addiction OUTCOME
+                        what the store's anti-addiction check answers on HYKB: pass (default),
+                        pass:USERID, pass-no-user, fail:CODE or fail:CODE:MESSAGE (2003 and 2005 refuse
+                        the player)
   --level ID            start the game and open level ID as the level select would
   --ads SCRIPT          ads come from a scripted network: comma-separated FORMAT:OUTCOME items, FORMAT
                         video or inter, OUTCOME loaded, load-failed, not-ready (loads) or reward, close,
@@ -95,7 +104,9 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         else if (a == "--report") { if (!value(report)) return false; }
         else if (a == "--replay") { if (!value(replay)) return false; }
         else if (a == "--record") { if (!value(record)) return false; }
-        else if (a == "--scene") { if (!value(scene)) return false; }
+        else if (a == "--scene") { if (!value(scene)) return false; sceneGiven = true; }
+        else if (a == "--channel-settings") { if (!value(channelSettings)) return false; }
+        else if (a == "--anti-addiction") { if (!value(antiAddiction)) return false; }
         else if (a == "--screenshot") { if (!value(screenshot)) return false; }
         else if (a == "--trace") { if (!value(trace)) return false; }
         else if (a == "--seed") {

@@ -12,6 +12,8 @@ struct CommandLine {
     bool validateAssets = false;
     bool listLevels = false;
     bool grid = false;
+    bool sceneGiven = false;  // --scene was on the command line
+    std::string antiAddiction, channelSettings;
     std::string ads, dataDir, assetsDir, channel, language, log, report, replay, record, scene = "Main", screenshot, trace;
     long long seed = -1;
     long long monkey = -1;

@@ -1,6 +1,7 @@
 #include "shell/Main.h"
 
 #include "ads/SDKManagerV2.h"
+#include "channels/ChannelProfile.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Services.h"
 #include "engine/reflect/Register.h"
@@ -114,19 +115,8 @@ void Main::OpenGameOnMarket(const VeskGameData* data, bool isKB) {
         Log::Error("data is null");
         return;
     }
-    std::string url;
-    if (isKB) {
-        url = channelType == EChannelType::GooglePlay ? data->androidUrl : data->android_3839_URL;
-    } else {
-        switch (channelType) {
-            case EChannelType::GooglePlay: url = data->androidUrl; break;
-            case EChannelType::HYKB: url = data->android_3839_URL; break;
-            case EChannelType::CoolApk: url = data->android_COOL_URL; break;
-            case EChannelType::Game4399: url = data->android_4399_URL; break;
-            default: url = data->android_TAP_URL; break;
-        }
-    }
-    Services::Get().urls().Open(url);
+    const ChannelProfile& ch = ChannelProfile::Of(channelType);
+    Services::Get().urls().Open(ChannelProfile::Page(*data, isKB ? ch.kbStorePage : ch.storePage));
 }
 
 void Main::AndroidNativeShare(const std::string& shareText) { Services::Get().bridge().Share(shareText); }

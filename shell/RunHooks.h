@@ -24,6 +24,11 @@ struct RunHooks {
     std::function<void(std::string& out)> listLevels;
     // --ads SCRIPT: the ad network plays SCRIPT; false with a message for a bad script.
     std::function<bool(const std::string& script, std::string& error)> adScript;
+    // --anti-addiction OUTCOME and --channel-settings FILE (either may be empty): false with a message.
+    std::function<bool(const std::string& antiAddiction, const std::string& settingsFile, std::string& error)> channelServices;
+    // The scene a run on channel `channel` (an EChannelType value) starts with when the command line
+    // names no scene and no level; "" for the main scene.
+    std::function<std::string(int channel)> startScene;
     // --grid: the world grid over every drawn frame.
     std::function<void(bool on)> showGrid;
     // --screenshot FILE: saves the last frame; false on failure.

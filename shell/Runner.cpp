@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/net/Http.h"
 #include "engine/platform/Services.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/store/Prefs.h"
@@ -157,6 +158,16 @@ int RunTarvo(int argc, char** argv) {
             return 2;
         }
     }
+    if (hooks.channelServices) {
+        std::string serviceError;
+        if (!hooks.channelServices(cl.antiAddiction, cl.channelSettings, serviceError)) {
+            std::cerr << "tarvo: " << serviceError << "\n";
+            return 2;
+        }
+    } else if (!cl.antiAddiction.empty() || !cl.channelSettings.empty()) {
+        std::cerr << "tarvo: --anti-addiction and --channel-settings are not available in this build\n";
+        return 2;
+    }
     // Outputs that cannot be written fail the run before it starts, as a failed write at its end does.
     for (auto [option, file] : {std::pair{"--log", &cl.log}, {"--trace", &cl.trace}, {"--report", &cl.report}, {"--screenshot", &cl.screenshot}}) {
         if (file->empty() || (*file == "-" && std::string_view(option) == "--report")) continue;
@@ -200,6 +211,10 @@ int RunTarvo(int argc, char** argv) {
         return 1;
     }
     Resources::SetRoot(cl.assetsDir.empty() ? DefaultAssetsDir(argv[0]) : cl.assetsDir);
+    // A channel may start in its launcher, unless the run names its scene or a level.
+    std::string startScene = cl.scene;
+    if (!cl.sceneGiven && cl.level == 0 && !cl.channel.empty() && hooks.startScene)
+        if (std::string s = hooks.startScene(int(channel)); !s.empty()) startScene = s;
     std::string dataDir = cl.dataDir.empty() ? Services::DesktopDataDir() : cl.dataDir;
 
     if (cl.validateAssets) {
@@ -249,9 +264,9 @@ int RunTarvo(int argc, char** argv) {
         // The first frame is on screen before the audio device is opened (the music then joins in).
         Audio::SetDeferred(!cl.headless);
         const size_t errorsBefore = size_t(Log::errorCount());
-        if (!SceneLoader::LoadScene(cl.scene)) {
+        if (!SceneLoader::LoadScene(startScene)) {
             const std::vector<std::string>& lines = Log::errorLines();
-            std::cerr << "tarvo: the scene \"" << cl.scene << "\" could not be loaded"
+            std::cerr << "tarvo: the scene \"" << startScene << "\" could not be loaded"
                       << (errorsBefore < lines.size() ? ": " + lines[errorsBefore] : std::string()) << "\n";
             Prefs::Close();
             return 1;
@@ -322,10 +337,15 @@ int RunTarvo(int argc, char** argv) {
             if (!cl.headless) {
                 if (hooks.windowEndFrame) hooks.windowEndFrame();
                 if (w.frameCount() == 1) Audio::SetDeferred(false);
+            }
+            // Windowed runs keep to the clock; headless ones too while a web request runs.
+            if (!cl.headless || Http::InFlight() > 0) {
                 nextFrame += std::chrono::microseconds(int64_t(frameDt * 1e6));
                 auto now = std::chrono::steady_clock::now();
                 if (nextFrame > now) std::this_thread::sleep_until(nextFrame);
                 else nextFrame = now;
+            } else {
+                nextFrame = std::chrono::steady_clock::now();
             }
             if (w.quitRequested()) {
                 exitCode = w.exitCode();

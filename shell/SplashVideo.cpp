@@ -5,12 +5,13 @@
 #include "engine/platform/Services.h"
 #include "engine/reflect/Register.h"
 
+void LoadSceneSoon(const std::string& name) {
+    eng::W().Schedule(0, [name] { eng::SceneLoader::LoadScene(name); });
+}
+
 void SplashVideo::Start() {
     std::string scene = mainScene;
-    // The scene is replaced after the movie, outside the frame's hooks.
-    eng::Services::Get().video().PlayFullScreen(videoUrl, [scene] {
-        eng::W().Schedule(0, [scene] { eng::SceneLoader::LoadScene(scene); });
-    });
+    eng::Services::Get().video().PlayFullScreen(videoUrl, [scene] { LoadSceneSoon(scene); });
 }
 
 void ZLevelEditor::Start() {

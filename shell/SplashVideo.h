@@ -4,6 +4,10 @@
 
 #include "engine/core/Component.h"
 
+// Replaces the scene with `name` once the current frame's hooks have run (a component must not
+// destroy its own scene from inside its hook). A missing or bad scene is logged and the old one stays.
+void LoadSceneSoon(const std::string& name);
+
 class SplashVideo : public eng::Component {
 public:
     std::string videoUrl;

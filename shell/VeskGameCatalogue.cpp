@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "channels/ChannelProfile.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Services.h"
@@ -194,7 +195,7 @@ void Main::InitVeskGameData() {
         veskGameDataList.push_back(std::move(d));
     };
     for (const VeskGameData& r : cat.games) add(r);
-    if (channelType == EChannelType::AppleStore && cat.appleStoreExtra) add(*cat.appleStoreExtra);
+    if (ChannelProfile::Of(channelType).catalogueExtra && cat.appleStoreExtra) add(*cat.appleStoreExtra);
 }
 
 VeskGameData Main::CreateVeskGameData(const std::string& nameCN, const std::string& introduceCN, const std::string& nameEN,

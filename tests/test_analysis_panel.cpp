@@ -5,7 +5,9 @@
 #include "engine/ui/Image.h"
 #include "game/AchievementCtrl.h"
 #include "test_gamepanels_fixture.h"
+#include "engine/ui/Text.h"
 #include "ui/AnalysisPanel.h"
+#include "ui/CuruePanel.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -106,15 +108,26 @@ TEST_F(AnalysisPanelTest, TheChartHasABarPerLevelAndMarksTheSlowOnes) {
     Click(W("ButtonRoot/HardBtn"));
     Click(W("Back2Btn"));
     Click(W("ButtonRoot/EasyBtn"));
-    ASSERT_EQ(panel->bars.size(), 32u);  // the pool grew to the longest type seen and keeps its bars
+    CuruePanel* chart = panel->chart.get();
+    ASSERT_NE(chart, nullptr);
+    ASSERT_EQ(chart->itemList.size(), 32u);  // the pool grew to the longest type seen and keeps its bars
     int shown = 0;
-    for (auto& b : panel->bars) shown += b->gameObject()->activeSelf();
+    for (auto& b : chart->itemList) shown += b->gameObject()->activeSelf();
     EXPECT_EQ(shown, 26);
-    auto height = [this](int i) { return panel->bars[size_t(i)]->gameObject()->GetComponent<eng::RectTransform>()->sizeDelta.y; };
+    EXPECT_EQ(chart->BarCount(), 26u);
+    auto bar = [&](int i) { return chart->itemList[size_t(i)]->barImage.get(); };
+    auto height = [&](int i) { return bar(i)->gameObject()->GetComponent<eng::RectTransform>()->sizeDelta.y; };
+    EXPECT_FLOAT_EQ(height(2), panel->chartBarHeight);  // the slowest level fills the chart
     EXPECT_FLOAT_EQ(height(0) * 4, height(2));
-    EXPECT_LT(height(3), height(0));  // no time: a stub
-    EXPECT_EQ(panel->bars[2]->color, panel->slowBarColor);
-    EXPECT_NE(panel->bars[0]->color, panel->slowBarColor);
+    EXPECT_FLOAT_EQ(height(3), AnalysisPanel::kStubHeight);  // no time: a stub
+    EXPECT_EQ(bar(2)->color, panel->slowBarColor);
+    EXPECT_EQ(bar(3)->color, panel->noTimeBarColor);
+    EXPECT_EQ(bar(0)->color, gc->GetLevelTypeColor(LevelType::Easy));
+    // Numbers under the first bar and every fifth, so that 26 to 71 narrow bars stay readable.
+    auto label = [&](int i) { return chart->itemList[size_t(i)]->indexText.get(); };
+    EXPECT_EQ(label(4)->text, "5");
+    EXPECT_TRUE(label(0)->enabled() && label(4)->enabled() && label(9)->enabled());
+    EXPECT_FALSE(label(1)->enabled() || label(5)->enabled());
 
     EXPECT_EQ(AnalysisPanel::BarHeights({0, 5, 20, 10}), (std::vector<float>{0, 0.25f, 1, 0.5f}));
     EXPECT_EQ(AnalysisPanel::BarHeights({0, 0}), (std::vector<float>{0, 0}));

@@ -131,3 +131,45 @@ TEST_F(ShellTest, SplashSceneLoadsTheMainSceneAfterItsMovie) {
     EXPECT_FALSE(w.FindByPath("UI")->activeSelf());
     EXPECT_TRUE(w.FindByPath("Unit")->activeSelf());
 }
+
+TEST_F(ShellTest, TheLogoScreenLeadsToItsNextSceneAfterItsTimeAndStaysWithoutOne) {
+    testsupport::TempDir assets;
+    Resources::SetRoot(assets.path());
+    testsupport::WriteFile(assets.File("Scenes/Logo.json"),
+                           R"({"kind":"scene","objects":[{"name":"Logo","components":[{"type":"LogoPanel","logoDurTime":0.5,"NextScene":"Next"}]}]})");
+    testsupport::WriteFile(assets.File("Scenes/Blank.json"),
+                           R"({"kind":"scene","objects":[{"name":"Logo","components":[{"type":"LogoPanel","logoDurTime":0.2}]}]})");
+    testsupport::WriteFile(assets.File("Scenes/Next.json"), R"({"kind":"scene","objects":[{"name":"Next"}]})");
+    std::vector<std::string> errors;
+    Log::SetSink([&](LogLevel level, std::string_view m) {
+        if (level == LogLevel::Error) errors.emplace_back(m);
+    });
+    ASSERT_TRUE(SceneLoader::LoadScene("Logo"));
+    for (int i = 0; i < 13; ++i) w.Frame();  // 0.43 s
+    EXPECT_EQ(SceneLoader::current(), "Logo");
+    EXPECT_NE(w.FindByPath("Logo"), nullptr);
+    for (int i = 0; i < 4; ++i) w.Frame();  // 0.57 s
+    EXPECT_EQ(SceneLoader::current(), "Next");
+    EXPECT_EQ(w.FindByPath("Logo"), nullptr);
+    EXPECT_NE(w.FindByPath("Next"), nullptr);
+    EXPECT_TRUE(errors.empty());
+
+    ASSERT_TRUE(SceneLoader::LoadScene("Blank"));
+    for (int i = 0; i < 30; ++i) w.Frame();
+    EXPECT_EQ(SceneLoader::current(), "Blank");
+    EXPECT_NE(w.FindByPath("Logo"), nullptr);
+    EXPECT_EQ(errors, std::vector<std::string>{"LogoPanel: no NextScene set, the logo screen stays"});
+    Log::SetSink({});
+}
+
+TEST_F(ShellTest, TheShippedLogoScreenOpensTheStartPanel) {
+    ASSERT_TRUE(SceneLoader::LoadScene("Logo"));
+    for (int i = 0; i < 30; ++i) w.Frame();
+    EXPECT_EQ(SceneLoader::current(), "Logo");
+    for (int i = 0; i < 30; ++i) w.Frame();
+    ASSERT_EQ(SceneLoader::current(), "Main");
+    EXPECT_EQ(w.FindByPath("LogoCanvas"), nullptr);
+    GameObject* start = w.FindByPath("UIRootCanvas/StartPanel/Root");
+    ASSERT_NE(start, nullptr);
+    EXPECT_TRUE(start->activeSelf());
+}

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang into build-fuzz/ and runs one (or all, in parallel) for a time.
-#   tools/fuzz.sh TARGET SECONDS [libFuzzer options...]     TARGET: assets, replay, store, lang, sprite, cli, values or all
+#   tools/fuzz.sh TARGET SECONDS [libFuzzer options...]     TARGET: assets, replay, store, lang, sprite, cli, values, version or all
+#   (-fork=N runs N workers on the target; the figures printed are their sum)
 # The growing corpus is build-fuzz/corpus/TARGET (seeded from fuzz/corpus/TARGET and the scenes, prefabs,
 # levels, replays or language tables in assets/); a crash is saved in build-fuzz/artifacts/TARGET/ and
 # fails the run.
 # Replay one input: build-fuzz/fuzz_TARGET FILE. See docs/testing.md.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-TARGETS=(assets replay store lang sprite cli values)
+TARGETS=(assets replay store lang sprite cli values version)
 if [ $# -lt 2 ] || ! [[ "$2" =~ ^[0-9]+$ ]]; then
   echo "usage: tools/fuzz.sh TARGET SECONDS [libFuzzer options...]  (TARGET: ${TARGETS[*]} or all)" >&2
   exit 2
@@ -76,6 +77,11 @@ for i in "${!run[@]}"; do
   log="$BUILD/fuzz_$t.log"
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
+  # -fork=N prints no final stats: its status lines count the executions of all its workers.
+  if [ -z "$execs" ]; then
+    execs=$(sed -n 's/^#\([0-9]*\): cov:.*/\1/p' "$log" | tail -1)
+    [ -n "$execs" ] && rate=$((execs / seconds))
+  fi
   cov=$(grep -ao 'cov: [0-9]*' "$log" | tail -1 || true)
   echo "fuzz_$t: $result, ${execs:-?} executions in ${seconds}s (${rate:-?}/s), $cov, corpus $(ls "$BUILD/corpus/$t" | wc -l) inputs"
   if [ $result = CRASH ]; then

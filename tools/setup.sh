@@ -3,7 +3,7 @@
 set -euo pipefail
 PKGS=(build-essential cmake ninja-build pkg-config
       libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev
-      libbox2d-dev nlohmann-json3-dev libsqlite3-dev
+      libbox2d-dev nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libssl-dev
       libgtest-dev libgmock-dev libbenchmark-dev
       fonts-wqy-zenhei fonts-dejavu-core python3)
 missing=()

@@ -11,6 +11,7 @@
 #include "foundation/Util.h"
 #include "game/AchievementCtrl.h"
 #include "game/GameCtrl.h"
+#include "ui/CuruePanel.h"
 #include "ui/GamePanelUtil.h"
 #include "ui/UIManager.h"
 
@@ -110,7 +111,6 @@ std::vector<bool> AnalysisPanel::SlowBars(const std::vector<float>& times) {
 void AnalysisPanel::Init() {
     BasePanelUI::Init();
     SetActive(levelItemTemplate, false);
-    SetActive(barTemplate, false);
 }
 
 void AnalysisPanel::BtnEvent() {
@@ -199,36 +199,23 @@ void AnalysisPanel::UpdateAnalysisItems(LevelType levelType) {
 
 void AnalysisPanel::UpdateChart(LevelType levelType) {
     GameCtrl* gc = GameCtrl::Instance();
-    eng::RectTransform* root = chartRoot.get();
-    eng::GameObject* tmpl = barTemplate.get();
-    if (!gc || !root || !tmpl) return;
+    CuruePanel* c = chart.get();
+    if (!gc || !c || chartBarHeight <= 0) return;
     const std::vector<float> times = gc->GetClearTimeListByLevelType(levelType);
     const std::vector<float> heights = BarHeights(times);
     const std::vector<bool> slow = SlowBars(times);
-    while (bars.size() < times.size()) {
-        eng::Image* bar = Util::CreateItem<eng::Image>(tmpl, root->transform());
-        if (!bar) return;
-        bar->gameObject()->SetName("Bar" + std::to_string(bars.size() + 1));
-        bars.emplace_back(bar);
-    }
     const eng::Color typeColor = gc->GetLevelTypeColor(levelType);
-    const float slotW = times.empty() ? 0 : root->width() / float(times.size());
-    const float fullH = root->height();
-    for (size_t i = 0; i < bars.size(); ++i) {
-        eng::Image* bar = bars[i].get();
-        if (!bar) continue;
-        bar->gameObject()->SetActive(i < times.size());
-        if (i >= times.size()) continue;
-        auto* rt = bar->gameObject()->GetComponent<eng::RectTransform>();
-        if (!rt) continue;
-        rt->anchorMin = rt->anchorMax = {0, 0};
-        rt->pivot = {0, 0};
-        // A level without a time keeps a short grey stub, so that the gap reads as "no time yet".
-        const float h = heights[i] > 0 ? std::max(heights[i] * fullH, 4.0f) : 4.0f;
-        rt->sizeDelta = {std::max(slotW * 0.7f, 2.0f), h};
-        rt->SetAnchoredPosition({slotW * (float(i) + 0.15f), 0});
-        bar->color = heights[i] <= 0 ? eng::Color(0.6f, 0.6f, 0.6f, 1) : (slow[i] ? slowBarColor : typeColor);
+    const float stub = kStubHeight / chartBarHeight;
+    std::vector<float> values(times.size());
+    c->barColors.assign(times.size(), typeColor);
+    for (size_t i = 0; i < times.size(); ++i) {
+        values[i] = heights[i] > 0 ? std::max(heights[i], stub) : stub;
+        if (heights[i] <= 0) c->barColors[i] = noTimeBarColor;
+        else if (slow[i]) c->barColors[i] = slowBarColor;
     }
+    c->times = chartBarHeight;
+    c->barColor = typeColor;
+    c->CreateItems(values);
 }
 
 void AnalysisPanel::ShowSummary() {
@@ -289,9 +276,10 @@ TARVO_REGISTER(RegisterAnalysisPanel) {
         .Field("gridTsf", &AnalysisPanel::gridTsf)
         .Field("levelItemTemplate", &AnalysisPanel::levelItemTemplate)
         .Field("levelTypeAnalysisText", &AnalysisPanel::levelTypeAnalysisText)
-        .Field("chartRoot", &AnalysisPanel::chartRoot)
-        .Field("barTemplate", &AnalysisPanel::barTemplate)
+        .Field("chart", &AnalysisPanel::chart)
+        .Field("chartBarHeight", &AnalysisPanel::chartBarHeight)
         .Field("slowBarColor", &AnalysisPanel::slowBarColor)
+        .Field("noTimeBarColor", &AnalysisPanel::noTimeBarColor)
         .Method<static_cast<void (AnalysisPanel::*)()>(&AnalysisPanel::Show)>("Show")
         .Method<&AnalysisPanel::ShowSummary>("ShowSummary");
 }

@@ -14,6 +14,8 @@ class Image;
 class Text;
 }  // namespace eng
 
+class CuruePanel;
+
 class AnalysisBtnItem : public eng::Component {
 public:
     LevelType levelType = LevelType::None;
@@ -54,11 +56,13 @@ public:
     eng::Ref<eng::GameObject> levelItemTemplate;
     eng::Ref<eng::Text> levelTypeAnalysisText;
     std::vector<eng::Ref<AnalysisLevelItem>> anlevelItems;
-    // The chart of the detail view: bars copied from `barTemplate` into `chartRoot`.
-    eng::Ref<eng::RectTransform> chartRoot;
-    eng::Ref<eng::GameObject> barTemplate;
-    eng::Color slowBarColor = {0.92f, 0.34f, 0.34f, 1};
-    std::vector<eng::Ref<eng::Image>> bars;
+    // The chart of the detail view, one bar per level; the tallest bar is chartBarHeight units.
+    eng::Ref<CuruePanel> chart;
+    float chartBarHeight = 400;
+    eng::Color slowBarColor = {0.24f, 0.26f, 0.35f, 1};  // dark slate: apart from all six type colours
+    eng::Color noTimeBarColor = {0.6f, 0.6f, 0.6f, 1};
+    // A level without a time keeps a stub this many units tall, so that the gap reads as "no time yet".
+    static constexpr float kStubHeight = 4;
 
     using BasePanelUI::Show;
     void Init() override;

@@ -1,5 +1,6 @@
 #include "ui/InfoPanel.h"
 
+#include "channels/ChannelProfile.h"
 #include "engine/reflect/Register.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -16,7 +17,7 @@ void InfoPanel::BtnEvent() {
     if (eng::Button* b = buttonReset.get()) b->onClick.AddListener(D::Make<&InfoPanel::OnInfoBtnClick>(this));
     if (eng::Button* b = buttonQQ.get()) {
         b->onClick.AddListener(D::Make<&InfoPanel::OnQQBtnClick>(this));
-        b->gameObject()->SetActive(Util::CurrentChannel() != EChannelType::GooglePlay);
+        b->gameObject()->SetActive(ChannelProfile::Current().qqButton);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "ui/ProtocolPanel.h"
 
+#include "channels/ChannelProfile.h"
 #include "engine/core/World.h"
 #include "engine/platform/Services.h"
 #include "engine/reflect/Register.h"
@@ -38,8 +39,7 @@ void ProtocolPanel::BtnEvent() {
 
 bool ProtocolPanel::ShowProtocol(Callback cb) {
     agreeCallback = std::move(cb);
-    EChannelType ch = Util::CurrentChannel();
-    if (ch != EChannelType::HYKB && ch != EChannelType::Game4399) return false;
+    if (!ChannelProfile::Current().protocolPrompt) return false;
     if (eng::Prefs::GetInt(KEY_IS_SHOW, 0) != 0) return false;
     BasePanelUI::Show();
     SetAsLast();
@@ -62,11 +62,9 @@ void ProtocolPanel::OnReject() {
 
 void ProtocolPanel::OnYinSi() {
     gamepanels::PlayClick();
-    switch (Util::CurrentChannel()) {
-        case EChannelType::HYKB: OpenYinSi(); break;
-        case EChannelType::Game4399: OpenYinSi4399(); break;
-        default: break;
-    }
+    const std::string& privacy = ChannelProfile::Current().protocolPrivacy;
+    if (privacy == "document") OpenYinSi();
+    else if (privacy == "document4399") OpenYinSi4399();
 }
 
 void ProtocolPanel::OnYongHu() {

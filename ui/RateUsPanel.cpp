@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/UrlConfig.h"
 #include "foundation/Util.h"
+#include "ui/ImageFrameAnimation.h"
 #include "shell/Main.h"
 #include "ui/GamePanelUtil.h"
 
@@ -44,9 +45,19 @@ void JoinQQ::Start() {
 void JoinQQ::OnPress() { Util::JionQQ(); }
 
 void LoadingPanel::Show(const std::string& tip) {
-    BasePanelUI::Show();
+    Show();
     SetAsLast();
     if (eng::Text* t = loadingTip.get()) t->text = tip;
+}
+
+void LoadingPanel::Show() {
+    BasePanelUI::Show();
+    if (ImageFrameAnimation* a = spinner.get()) a->Show();
+}
+
+void LoadingPanel::Hide() {
+    if (ImageFrameAnimation* a = spinner.get()) a->Hide();
+    BasePanelUI::Hide();
 }
 
 TARVO_REGISTER(RegisterSmallPanels) {
@@ -63,6 +74,7 @@ TARVO_REGISTER(RegisterSmallPanels) {
     eng::TypeBuilder<LoadingPanel>("LoadingPanel")
         .Base<BasePanelUI>()
         .Doc("The loading indicator, on top, with a tip.")
-        .Field("loadingTip", &LoadingPanel::loadingTip);
-    eng::TypeBuilder<FcmPanel>("FcmPanel").Base<BasePanelUI>().Doc("The play-time notice placeholder.");
+        .Field("loadingTip", &LoadingPanel::loadingTip)
+        .Field("spinner", &LoadingPanel::spinner);
+    eng::TypeBuilder<FcmPanel>("FcmPanel").Base<BasePanelUI>().Doc("The healthy-play notice; its text is the scene's.");
 }

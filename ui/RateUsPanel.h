@@ -35,15 +35,20 @@ public:
     void OnPress();
 };
 
+class ImageFrameAnimation;
+
 class LoadingPanel : public BasePanelUI {
 public:
     eng::Ref<eng::Text> loadingTip;
+    eng::Ref<ImageFrameAnimation> spinner;  // may be empty; turns while the panel shows
     using BasePanelUI::Show;
     // Shown on top with `tip`; hidden by whoever showed it.
     void Show(const std::string& tip);
+    void Show() override;
+    void Hide() override;
     // Only its owner hides it.
     bool OnBack() override { return true; }
 };
 
-// The play-time notice of the channels that have one: nothing of its own.
+// The healthy-play notice of the channels that ask for one: its text is the scene's, nothing of its own.
 class FcmPanel : public BasePanelUI {};

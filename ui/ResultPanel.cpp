@@ -9,6 +9,7 @@
 #include "foundation/Util.h"
 #include "game/GameCtrl.h"
 #include "game/LevelCatalogue.h"
+#include "channels/ChannelProfile.h"
 #include "shell/Main.h"
 #include "ui/GamePanelUtil.h"
 #include "ui/PlayPanel.h"
@@ -20,11 +21,6 @@ using gamepanels::SetActive;
 
 namespace {
 eng::GameObject* ObjectOf(eng::Component* c) { return c ? c->gameObject() : nullptr; }
-
-Main* RunningMain() {
-    if (!eng::World::Exists()) return nullptr;
-    return Main::HasInstance() ? Main::Instance() : eng::W().FindObjectOfType<Main>();
-}
 }  // namespace
 
 void ResultPanel::Init() {
@@ -52,12 +48,11 @@ void ResultPanel::ShowResult(bool result) {
     UpdateClearTime(result);
     UpdateBgSize(result);
 
-    EChannelType ch = Util::CurrentChannel();
     SetActive(ObjectOf(buttonRestart.get()), result);
     SetActive(ObjectOf(buttonRestartNormal.get()), !result);
     SetActive(ObjectOf(buttonRewardTip.get()), false);
     SetActive(flagCountRoot.get(), false);
-    SetActive(ObjectOf(buttonWalkthrough.get()), ch != EChannelType::GooglePlay && ch != EChannelType::AppleStore);
+    SetActive(ObjectOf(buttonWalkthrough.get()), ChannelProfile::Current().walkthroughButton);
     SetActive(ObjectOf(buttonRestartFlag.get()), !result && gc->curLevelFlagIndex >= 0);
     SetActive(winObject.get(), result);
     SetActive(loseObject.get(), !result);
@@ -109,8 +104,7 @@ void ResultPanel::ShowGameItem() {
     eng::GameObject* card = veskGameItem.get();
     if (!card) return;
     SetActive(card, false);
-    const EChannelType ch = Util::CurrentChannel();
-    if (ch == EChannelType::GooglePlay || ch == EChannelType::Game4399) return;
+    if (!ChannelProfile::Current().promoCard) return;
     GameCtrl* gc = GameCtrl::Instance();
     if (!gc || gc->CurLevelId() % 2 != 0) return;
     Main* m = Main::HasInstance() ? Main::Instance() : eng::W().FindObjectOfType<Main>();
@@ -126,7 +120,7 @@ bool ResultPanel::IsOpenExLevel() {
     if (!gc) return false;
     int curId = gc->CurLevelId();
     bool offer = false;
-    if (Util::CurrentChannel() == EChannelType::GooglePlay) {
+    if (ChannelProfile::Current().exOpensAfterNormal) {
         offer = curId < 200 && nextLevelId > 200;
         if (offer && gc->isExOpen) return true;
     } else {
@@ -189,17 +183,7 @@ void ResultPanel::OnRestartFlagButton() { RestartButtonPress(true); }
 
 void ResultPanel::OnWalkthroughButton() {
     gamepanels::PlayClick();
-    switch (Util::CurrentChannel()) {
-        case EChannelType::HYKB:
-            Util::OpenURL(UrlConfig::Get(UrlConfig::ForumUrl));
-            break;
-        case EChannelType::Game4399:
-            eng::Log::Info("4399 walkthrough");
-            break;
-        default:
-            if (Main* m = RunningMain()) m->OpenCurGameOnMarket(false);
-            break;
-    }
+    ChannelProfile::Current().OpenForum("walkthrough");
 }
 
 TARVO_REGISTER(RegisterResultPanel) {

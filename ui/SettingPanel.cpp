@@ -1,5 +1,6 @@
 #include "ui/SettingPanel.h"
 
+#include "channels/ChannelProfile.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/Register.h"
 #include "engine/store/Prefs.h"
@@ -58,9 +59,9 @@ void SettingPanel::BtnEvent() {
     Wire(effectsDownBtn, D::Make<&SettingPanel::OnEffectsDown>(this));
     Wire(effectsUpBtn, D::Make<&SettingPanel::OnEffectsUp>(this));
     Wire(fullscreenBtn, D::Make<&SettingPanel::OnFullscreenButton>(this));
-    const bool google = Util::CurrentChannel() == EChannelType::GooglePlay;
-    ShowButton(qqBtn, !google);
-    ShowButton(yongHuButton, !google);
+    const ChannelProfile& ch = ChannelProfile::Current();
+    ShowButton(qqBtn, ch.qqButton);
+    ShowButton(yongHuButton, ch.userAgreementButton);
     ShowButton(fullscreenBtn, eng::Services::Get().window().CanSwitch());
 }
 
@@ -94,7 +95,7 @@ void SettingPanel::OnSoundButton() {
 
 void SettingPanel::OnRateUsButton() {
     gamepanels::PlayClick();
-    if (Util::CurrentChannel() == EChannelType::Game4399) return;
+    if (!ChannelProfile::Current().rateUsInSettings) return;
     if (Main* m = Main::HasInstance() ? Main::Instance() : nullptr) m->OpenCurGameOnMarket(false);
 }
 
@@ -110,18 +111,14 @@ void SettingPanel::OnQQButton() {
 
 void SettingPanel::OnYinSiButton() {
     gamepanels::PlayClick();
-    switch (Util::CurrentChannel()) {
-        case EChannelType::Game4399:
-            if (ProtocolPanel* p = UIManager::FindPanel<ProtocolPanel>()) p->OpenYinSi4399();
-            break;
-        case EChannelType::GooglePlay: Util::OpenURL(UrlConfig::Get(UrlConfig::PrivacyUrl_Google)); break;
-        default: Util::OpenURL(UrlConfig::Get(UrlConfig::PrivacyUrl)); break;
-    }
+    const std::string& privacy = ChannelProfile::Current().settingsPrivacy;
+    if (privacy != "document4399") Util::OpenURL(UrlConfig::Get(privacy));
+    else if (ProtocolPanel* p = UIManager::FindPanel<ProtocolPanel>()) p->OpenYinSi4399();
 }
 
 void SettingPanel::OnYongHuButton() {
     gamepanels::PlayClick();
-    if (Util::CurrentChannel() != EChannelType::Game4399) Util::OpenURL(UrlConfig::Get(UrlConfig::UserAgreementUrl));
+    if (!ChannelProfile::Current().userAgreementInGame) Util::OpenURL(UrlConfig::Get(UrlConfig::UserAgreementUrl));
     else if (ProtocolPanel* p = UIManager::FindPanel<ProtocolPanel>()) p->OpenYongHu();
 }
 

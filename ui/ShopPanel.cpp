@@ -36,6 +36,7 @@ void ShopPanel::UpdateLevelItems() {
             eng::GameObject* grid = gridTsf.get();
             ShopItem* item = Util::CreateItem<ShopItem>(shopItemTemplate.get(), grid ? grid->transform() : nullptr);
             if (!item) return;
+            item->gameObject()->SetName("Offer" + std::to_string(shopItems.size() + 1));
             shopItems.emplace_back(item);
         }
         if (ShopItem* item = shopItems[i].get()) {

@@ -10,6 +10,7 @@
 #include "foundation/Util.h"
 #include "game/AchievementCtrl.h"
 #include "game/GameCtrl.h"
+#include "channels/ChannelProfile.h"
 #include "shell/Main.h"
 #include "ui/AchievementPanel.h"
 #include "ui/AnalysisPanel.h"
@@ -82,22 +83,15 @@ void StartPanel::BtnEvent() {
 void StartPanel::Show() {
     BasePanelUI::Show();
     UpdateVersion();
-    EChannelType ch = Util::CurrentChannel();
-    if (ch != EChannelType::GooglePlay && ch != EChannelType::AppleStore) {
-        SetActive(ObjectOf(shareButton.get()), true);
-        SetActive(ObjectOf(fourmButton.get()), true);
-        SetActive(ObjectOf(moreButton.get()), true);
-        SetActive(ObjectOf(ageButton.get()), true);
-    } else {
-        SetActive(ObjectOf(shareButton.get()), false);
-        SetActive(ObjectOf(fourmButton.get()), false);
-        bool apple = ch == EChannelType::AppleStore;
-        SetActive(ObjectOf(moreButton.get()), apple);
-        if (apple)
-            if (eng::Button* b = moreButton.get())
-                if (auto* img = b->gameObject()->GetComponent<eng::Image>())
-                    if (GameCtrl* gc = GameCtrl::Instance()) img->color = gc->GetLevelTypeColor(LevelType::Hard);
-        SetActive(ObjectOf(ageButton.get()), false);
+    const ChannelProfile& ch = ChannelProfile::Current();
+    SetActive(ObjectOf(shareButton.get()), ch.shareButton);
+    SetActive(ObjectOf(fourmButton.get()), ch.forumButton);
+    SetActive(ObjectOf(moreButton.get()), ch.moreButton);
+    SetActive(ObjectOf(ageButton.get()), ch.ageButton);
+    if (ch.moreButtonTinted) {
+        if (eng::Button* b = moreButton.get())
+            if (auto* img = b->gameObject()->GetComponent<eng::Image>())
+                if (GameCtrl* gc = GameCtrl::Instance()) img->color = gc->GetLevelTypeColor(LevelType::Hard);
     }
     ShowStart();
     UpdateRedPoint();
@@ -147,7 +141,7 @@ void StartPanel::OnExLevelButton() {
         ShowLevelPanel(LevelType::EX);
         return;
     }
-    if (Util::CurrentChannel() == EChannelType::GooglePlay)
+    if (ChannelProfile::Current().exOpensAfterNormal)
         if (UIManager* ui = UIManager::Instance())
             ui->ShowFlyTip(gamepanels::Loc("ui_ex_unlock_hint", "通过[一般36关]后开启"), 2);
 }
@@ -185,36 +179,13 @@ void StartPanel::OnShareButton() {
     Main* m = RunningMain();
     if (!m) return;
     const VeskGameData* d = m->GetCurVeskGameData();
-    std::string text;
-    switch (Util::CurrentChannel()) {
-        case EChannelType::HYKB:
-            if (d) text = std::string(kShareText) + "快来快爆下载吧 " + d->android_3839_URL;
-            break;
-        case EChannelType::Game4399:
-            if (d) text = std::string(kShareText) + "快来游戏盒下载吧 " + d->android_4399_URL;
-            break;
-        case EChannelType::TapTap:
-            if (d) text = std::string(kShareText) + "快来TapTap下载吧 " + d->android_TAP_URL;
-            break;
-        default:
-            break;
-    }
-    if (!text.empty()) m->AndroidNativeShare(text);
+    const ChannelProfile& ch = ChannelProfile::Current();
+    if (d && !ch.shareText.empty()) m->AndroidNativeShare(std::string(kShareText) + ch.shareText + ChannelProfile::Page(*d, ch.sharePage));
 }
 
 void StartPanel::OnFourmButton() {
     PlayClick();
-    switch (Util::CurrentChannel()) {
-        case EChannelType::HYKB:
-            Util::OpenURL(UrlConfig::Get(UrlConfig::ForumUrl));
-            break;
-        case EChannelType::Game4399:
-            eng::Log::Info("4399 forum");
-            break;
-        default:
-            if (Main* m = RunningMain()) m->OpenCurGameOnMarket(false);
-            break;
-    }
+    ChannelProfile::Current().OpenForum("forum");
 }
 
 void StartPanel::OnMoreButton() {

@@ -6,6 +6,7 @@
 #include "engine/render/Sprites.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "foundation/UrlConfig.h"
 #include "foundation/Util.h"
 #include "ui/BasePanelV2.h"
 #include "ui/MessageBoxUI.h"
@@ -13,10 +14,10 @@
 using eng::Log;
 
 UIManager::UIManager()
-    : adsDataArray{AdsPanelData(ETipType::OPEN_URL, EGameType::None, "com.tarvo.puzzle",
-                                "https://tap.games.tarvo.example/app/tarvo-puzzle", "ads_game"),
-                   AdsPanelData(ETipType::QUN, EGameType::None, "", "https://qq.games.tarvo.example/group/join?code=TarvoPlayers",
-                                "ads_group")} {}
+    // The first row promotes the studio's maze game (its picture shows it), the second the players' group.
+    : adsDataArray{AdsPanelData(ETipType::OPEN_URL, EGameType::Title16, "com.tarvo.tarvomaze",
+                                UrlConfig::Get(UrlConfig::PromoGamePage), "ads_game"),
+                   AdsPanelData(ETipType::QUN, EGameType::None, "", UrlConfig::Get(UrlConfig::QQGroup), "ads_group")} {}
 
 void UIManager::Awake() {
     SetInstance(this);

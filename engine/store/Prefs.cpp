@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cfloat>
 #include <charconv>
+#include <cctype>
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <chrono>
@@ -85,6 +87,21 @@ Found Classify(int rc) {
 int ExecRc(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
 bool Exec(sqlite3* db, const char* sql) { return ExecRc(db, sql) == SQLITE_OK; }
 
+// The file as an SQLite URI that opens it read-only as a file nobody changes (no locks, no files beside it).
+std::string ImmutableUri(const std::string& path) {
+    std::string uri = "file:";
+    static const char* hex = "0123456789ABCDEF";
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || std::strchr("/-_.~", c)) uri += char(c);
+        else {
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 15];
+        }
+    }
+    return uri + "?immutable=1";
+}
+
 // Opens and checks the file, reading its rows into `values` (all that still read, even from a damaged
 // store). Nothing is written before the file has proven to be a store, so that a file set aside keeps
 // its bytes. `why` gets SQLite's words for anything other than Found::Store.
@@ -109,14 +126,25 @@ Found TryOpen(Store& s, const std::string& path, int busyMs, std::map<std::strin
     // quick_check) also finds keys out of order, which would make lookups and replacements miss.
     sqlite3_stmt* q = nullptr;
     bool damaged = false;
-    rc = sqlite3_prepare_v2(s.db, "PRAGMA integrity_check(1)", -1, &q, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_step(q);
-    if (rc == SQLITE_ROW) {
-        const unsigned char* verdict = sqlite3_column_text(q, 0);
-        damaged = !verdict || std::string(reinterpret_cast<const char*>(verdict)) != "ok";
-        rc = SQLITE_OK;
+    auto check = [&] {
+        int r = sqlite3_prepare_v2(s.db, "PRAGMA integrity_check(1)", -1, &q, nullptr);
+        if (r == SQLITE_OK) r = sqlite3_step(q);
+        if (r == SQLITE_ROW) {
+            const unsigned char* verdict = sqlite3_column_text(q, 0);
+            damaged = !verdict || std::string(reinterpret_cast<const char*>(verdict)) != "ok";
+            r = SQLITE_OK;
+        }
+        sqlite3_finalize(q);
+        return r;
+    };
+    rc = check();
+    if (rc != SQLITE_OK && Classify(rc) == Found::NoWrites && std::filesystem::is_regular_file(path)) {
+        // A store kept in write-ahead mode needs files beside it to be read; where none can be made (a
+        // read-only file system), the file alone is read as it stands.
+        CloseDb(s);
+        if (sqlite3_open_v2(ImmutableUri(path).c_str(), &s.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK)
+            rc = check();
     }
-    sqlite3_finalize(q);
     if (rc != SQLITE_OK) {
         Found f = Classify(rc);
         if (f != Found::Damaged) return fail(f);

@@ -69,5 +69,9 @@ CheckOutcome RunCommandLineInput(std::string_view bytes);
 // Reads the bytes as stored values (an unlock of each category, a clear time) through the readers of
 // stored progress: every value read is a sound one.
 CheckOutcome RunStoredValueInput(std::string_view bytes);
+// Judges the bytes as the store's answer to the version check, for build versions from the lowest to
+// the highest: only a readable answer is accepted, and a build is held back only when the answer's
+// code is "100", its update is not "-1" and its last version piece is above the build's.
+CheckOutcome RunVersionAnswerInput(std::string_view bytes);
 
 }  // namespace fuzzh

@@ -2,11 +2,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 
+#include "channels/VersionCheck.h"
 #include "engine/assets/Resources.h"
 #include "engine/render/Sprites.h"
 #include "fuzz/harness/Harness.h"
@@ -114,6 +116,31 @@ CheckOutcome RunStoredValueInput(std::string_view bytes) {
     const float clear = GameCtrl::SoundClearTime(time);
     if (!std::isfinite(clear) || clear < 0 || clear > GameCtrl::kMaxClearTime) fail("a clear time out of range");
     out.ok = out.problem.empty();
+    return out;
+}
+
+CheckOutcome RunVersionAnswerInput(std::string_view bytes) {
+    CheckOutcome out;
+    auto fail = [&](std::string why) {
+        if (out.problem.empty()) out.problem = std::move(why);
+    };
+    const std::string body(bytes);
+    bool readable = false;
+    for (int version : {INT_MIN, -1, 0, 12, 100, INT_MAX}) {
+        const versioncheck::Outcome o = versioncheck::Judge(body, version);
+        const versioncheck::Outcome again = versioncheck::Judge(body, version);
+        if (again.verdict != o.verdict || again.latestVersion != o.latestVersion) fail("the same answer judged twice differs");
+        const bool asks = o.data.code == "100" && o.data.result.force_update != "-1";
+        if (o.verdict == versioncheck::Verdict::HoldBack && (!asks || o.latestVersion <= version)) fail("held back without cause");
+        if (o.verdict == versioncheck::Verdict::LetIn && asks && o.latestVersion > version) fail("let in although the build is older");
+        if (asks && (o.verdict == versioncheck::Verdict::LetIn || o.verdict == versioncheck::Verdict::HoldBack) &&
+            o.latestVersion != versioncheck::LastVersionPiece(o.data.result.last_client_version))
+            fail("the version piece was read in two ways");
+        if (!asks && o.latestVersion != -1) fail("a version piece read from an answer that asks for nothing");
+        readable = o.verdict == versioncheck::Verdict::LetIn || o.verdict == versioncheck::Verdict::HoldBack;
+    }
+    out.ok = readable && out.problem.empty();
+    if (!readable) out.errors.push_back("not a readable answer");
     return out;
 }
 

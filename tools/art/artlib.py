@@ -6,6 +6,7 @@ supersampled on a 4x4 grid, everything else is filled (or skipped) in runs.
 The canvas keeps premultiplied RGBA floats (rgb 0..255, alpha 0..1).
 """
 import math
+import os
 import struct
 import zlib
 
@@ -828,3 +829,20 @@ def decode_png(data):
             out[o:o + 3] = plte[idx * 3:idx * 3 + 3]
             out[o + 3] = trns[idx] if trns is not None and idx < len(trns) else 255
     return w, h, bytes(out)
+
+
+def render_and_write(render, names, root, jobs=1):
+    """Calls render(name) -> (path, png bytes) for each name (in worker processes when jobs > 1),
+    writes each file below root and returns the paths written."""
+    if jobs > 1 and len(names) > 1:
+        from concurrent.futures import ProcessPoolExecutor
+        with ProcessPoolExecutor(jobs) as ex:
+            results = list(ex.map(render, names, chunksize=1))
+    else:
+        results = [render(n) for n in names]
+    for path, data in results:
+        full = os.path.join(root, path)
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        with open(full, 'wb') as f:
+            f.write(data)
+    return [p for p, _ in results]

@@ -315,6 +315,43 @@ def ui_toast_bg(cv):
     cv.fill(ring(s.grow(-2), 2.5), WHITE, 0.22)
 
 
+def ui_studio_logo(cv):
+    """The logo screen's badge: the unit cheering under a star in a round frame, on transparent."""
+    c = Circle(256, 256, 226)
+    cv.fill(c.grow(10), OUT)
+    cv.fill(c, vgrad(30, rgb('#7FC3FF'), 482, rgb('#2E6FC2')))
+    cv.fill(Circle(256, 230, 180), WHITE, 0.12)
+    ground = Circle(256, 720, 330) & c
+    cv.fill(ground.grow(5) & c, OUT)
+    cv.fill(ground, rgb('#66C94C'))
+    cv.fill((ground - ground.move(0, 9)) & c, rgb('#98E676'))
+    st = star_shape(256, 118, 62, 0.5)
+    outlined(cv, st, vgrad(56, PAL['yellow']['light'], 180, PAL['yellow']['base']), 6)
+    shade_bottom(cv, st, 5, PAL['yellow']['dark'])
+    shine(cv, st, inset=6, thick=7, alpha=0.45)
+    k = 2.1
+    cv.set_transform(k, 256 - 64 * k, 170)
+    draw_unit(cv, 'win')
+    cv.set_transform()
+    cv.fill(c.grow(10) - c, OUT)
+
+
+LOADING_FRAMES = 8
+
+
+def ui_loading(cv, n):
+    """Frame n of the loading ring: eight dots, the bright one n steps on, the two behind it fading."""
+    for i in range(LOADING_FRAMES):
+        a = math.radians(-90 + 360 * i / LOADING_FRAMES)
+        x, y = 48 + 32 * math.cos(a), 48 + 32 * math.sin(a)
+        lag = (n - i) % LOADING_FRAMES
+        r = 10.5 if lag == 0 else 9 if lag == 1 else 8
+        col = PAL['yellow']['base'] if lag == 0 else mix(PAL['yellow']['base'], WHITE, 0.5) if lag == 1 else WHITE
+        dot = Circle(x, y, r)
+        cv.fill(dot.grow(3.5), OUT)
+        cv.fill(dot, col, 1.0 if lag < 3 else 0.75)
+
+
 def ui_solid(cv, color):
     cv.fill(Rect(-1, -1, cv.w + 1, cv.h + 1), color)
 
@@ -1560,6 +1597,10 @@ def build_registry():
         nine=24, note='drawn over the bg with the same rect')
     add(f'{ART}/ui/badge_new.png', 96, 96, ui_badge_new)
     add(f'{ART}/ui/toast_bg.png', 128, 64, ui_toast_bg, nine=24)
+    add(f'{ART}/ui/studio_logo.png', 512, 512, ui_studio_logo,
+        note='logo screen; transparent, so that its drop shadow is its silhouette')
+    for n in range(LOADING_FRAMES):
+        add(f'{ART}/ui/loading_{n}.png', 96, 96, ui_loading, n, note=f'loading ring, frame {n + 1} of {LOADING_FRAMES}')
     add(f'{ART}/ui/dim.png', 1, 1, ui_solid, BLACK, note='opaque black; use alpha mod')
     add(f'{ART}/ui/white.png', 1, 1, ui_solid, WHITE, note='opaque white; use colour/alpha mod')
     add(f'{ART}/ui/checkbox_off.png', 64, 64, ui_checkbox, False)
@@ -1754,6 +1795,9 @@ def main():
         for name in gen_icons.unused_files(args.root):
             print(f'note: {gen_icons.ICON_DIR}/{name} is not in the catalogue')
     print(f'wrote {len(promo)} cross-promotion icons')
+    import gen_promo
+    pictures = gen_promo.run(args.root, args.filters, args.jobs)
+    print(f'wrote {len(pictures)} slideshow pictures')
 
 
 if __name__ == '__main__':

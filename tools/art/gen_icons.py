@@ -14,12 +14,11 @@ import json
 import math
 import os
 import sys
-from concurrent.futures import ProcessPoolExecutor
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from artlib import (Canvas, Capsule, Circle, Ellipse, HalfPlane, Polygon, Rect,  # noqa: E402
-                    RoundRect, arc_points, encode_png, mix, rgb, ring, stroke,
+                    RoundRect, arc_points, encode_png, mix, render_and_write, rgb, ring, stroke,
                     union, vgrad, with_alpha)
 import gen_art  # noqa: E402
 from gen_art import (OUT, PAL, PINK, WHITE, cloud_shape, draw_monster, draw_unit,  # noqa: E402
@@ -1125,17 +1124,7 @@ def run(root=ROOT, filters=(), jobs=1):
     todo, clash = plan(filters)
     for n in clash:
         print(f'warning: {n} is one of the game\'s own app icons; left as it is')
-    if jobs > 1 and len(todo) > 1:
-        with ProcessPoolExecutor(jobs) as ex:
-            results = list(ex.map(render, todo, chunksize=1))
-    else:
-        results = [render(n) for n in todo]
-    for path, data in results:
-        full = os.path.join(root, path)
-        os.makedirs(os.path.dirname(full), exist_ok=True)
-        with open(full, 'wb') as f:
-            f.write(data)
-    return [p for p, _ in results]
+    return render_and_write(render, todo, root, jobs)
 
 
 def main():
