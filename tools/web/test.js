@@ -21,6 +21,11 @@ const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
 // A 19.5:9 phone held sideways.
 const PHONE = { width: 844, height: 390, deviceScaleFactor: 2, isMobile: true, hasTouch: true, isLandscape: true };
 const PHONE_AGENT = 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/120.0 Mobile Safari/537.36';
+const SHAPES = [
+  { name: '16:9 phone', width: 640, height: 360 },
+  { name: '4:3 tablet', width: 1024, height: 768, deviceScaleFactor: 1 },
+  { name: 'portrait phone', width: 390, height: 844, isLandscape: false },
+];
 const LEVEL1_ASSET = 'Level_EasyGuide1';
 const LEVEL_BUTTON = 'UIRootCanvas/StartPanel/Root/StartRoot/LevelButton';
 const LEVEL_ITEM = (n) => `UIRootCanvas/StartPanel/Root/LevelRoot/ScrollView/Grid/Level${n}`;
@@ -80,6 +85,15 @@ async function waitFor(page, what, test, timeoutMs = 60000) {
     await sleep(20);
   }
   throw new Error(`timed out waiting for ${what}; last report: ${JSON.stringify(last && { state: last.state, level: last.level, panels: last.panels, errorLines: last.errorLines })}`);
+}
+async function waitCanvas(page, shape) {
+  const dpr = shape.deviceScaleFactor || PHONE.deviceScaleFactor;
+  for (let i = 0; i < 100; i++) {
+    const [w, h] = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+    if (w === shape.width * dpr && h === shape.height * dpr) return true;
+    await sleep(30);
+  }
+  return false;
 }
 async function shot(page, name) {
   step += 1;
@@ -177,6 +191,19 @@ async function main() {
           `the canvas fills the phone's screen at its pixel density (${size.join('x')})`);
     await shot(page, 'start-panel');
 
+    // The picture follows the screen's shape: a 16:9 phone, a 4:3 tablet; in portrait the page asks for
+    // the phone to be turned.
+    for (const shape of SHAPES) {
+      await page.setViewport({ ...PHONE, ...shape });
+      const fits = await waitCanvas(page, shape);
+      check(fits, `the canvas follows a ${shape.name} screen (${shape.width}x${shape.height})`);
+      const hint = await page.evaluate(() => getComputedStyle(document.getElementById('rotate')).display !== 'none');
+      check(hint === (shape.height > shape.width), `the turn-your-phone hint is ${shape.height > shape.width ? 'shown' : 'hidden'} on the ${shape.name} screen`);
+      await shot(page, `start-panel-${shape.name.replace(/[^a-z0-9]+/gi, '-')}`);
+    }
+    await page.setViewport(PHONE);
+    check(await waitCanvas(page, PHONE), 'the canvas is back at the phone\'s size');
+
     // 2. Play, then level 1, by touch.
     await tapButton(page, fingers, LEVEL_BUTTON);
     await waitFor(page, 'the level list', (x) => x.buttons.includes(LEVEL_ITEM(1)));
@@ -246,6 +273,20 @@ async function main() {
       .catch((e) => ({ error: e.message }));
     check(!r.error, 'with the network cut the page starts again' + (r.error ? `: ${r.error}` : ''));
     await shot(page, 'offline-start');
+
+    // 6. A damaged store is set aside, as on the desktop, and the game starts afresh.
+    await page.evaluate(() => new Promise((resolve) => {
+      FS.writeFile('/tarvo/prefs.db', 'this is not a store '.repeat(100));
+      FS.syncfs(false, resolve);
+    }));
+    await page.reload();
+    r = await waitFor(page, 'the start panel after the store was damaged', (x) => x.panels.includes('StartPanel') && x.frames >= 1, 30000)
+      .catch((e) => ({ error: e.message }));
+    const files = await page.evaluate(() => FS.readdir('/tarvo'));
+    check(!r.error && files.includes('prefs.db.corrupt-1') && files.includes('prefs.db'),
+          `a damaged store is kept aside and a new one started (${files.filter((f) => f[0] !== '.').join(', ')})`);
+    await sleep(500);
+    await shot(page, 'damaged-store');
 
     const errors = consoleLines.filter((l) => /page error|Aborted|exception/i.test(l));
     check(errors.length === 0, 'no script errors' + (errors.length ? ': ' + errors.slice(0, 3).join(' | ') : ''));
