@@ -28,6 +28,7 @@ const SHAPES = [
 ];
 const LEVEL1_ASSET = 'Level_EasyGuide1';
 const LEVEL_BUTTON = 'UIRootCanvas/StartPanel/Root/StartRoot/LevelButton';
+const OK_BUTTON = 'UIRootCanvas/MessageBoxUI/Root/Buttons/OkBtn';
 const LEVEL_ITEM = (n) => `UIRootCanvas/StartPanel/Root/LevelRoot/ScrollView/Grid/Level${n}`;
 
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.json': 'application/json',
@@ -287,6 +288,22 @@ async function main() {
           `a damaged store is kept aside and a new one started (${files.filter((f) => f[0] !== '.').join(', ')})`);
     await sleep(500);
     await shot(page, 'damaged-store');
+
+    // 7. A computer's mouse and keyboard: the box's button and Play by mouse, back by Escape.
+    const click = async (pathName) => {
+      const b = (await layout(page))['button:' + pathName];
+      if (!b) throw new Error(`no button ${pathName} on the screen`);
+      await page.mouse.click(b.cx, b.cy);
+    };
+    await click(OK_BUTTON);
+    await waitFor(page, 'the box closed', (x) => x.buttons.includes(LEVEL_BUTTON));
+    await click(LEVEL_BUTTON);
+    r = await waitFor(page, 'the level list by mouse', (x) => x.buttons.includes(LEVEL_ITEM(1)), 10000).catch((e) => ({ error: e.message }));
+    check(!r.error, 'the mouse opens the level list');
+    await sleep(300);
+    await page.keyboard.press('Escape');
+    r = await waitFor(page, 'the start panel by the Escape key', (x) => x.buttons.includes(LEVEL_BUTTON), 10000).catch((e) => ({ error: e.message }));
+    check(!r.error, 'the Escape key goes back to the start panel');
 
     const errors = consoleLines.filter((l) => /page error|Aborted|exception/i.test(l));
     check(errors.length === 0, 'no script errors' + (errors.length ? ': ' + errors.slice(0, 3).join(' | ') : ''));
