@@ -10,13 +10,20 @@ target_include_directories(tarvo_engine SYSTEM PUBLIC ${TARVO_WEB_DIR}/compat)
 
 target_sources(tarvo PRIVATE ${TARVO_WEB_DIR}/PageHooks.cpp)
 set_target_properties(tarvo PROPERTIES SUFFIX ".html")
-set(TARVO_FONTS /usr/share/fonts/truetype/wqy/wqy-zenhei.ttc /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+# The fonts go where the engine looks for them. The CJK font is cut down to the characters the game
+# can show (17 MB to about 0.4 MB); it is made again on every build and changes only with the texts.
+set(TARVO_CJK_FONT /usr/share/fonts/truetype/wqy/wqy-zenhei.ttc)
+set(TARVO_CJK_SUBSET ${CMAKE_BINARY_DIR}/fonts/wqy-zenhei.ttc)
+add_custom_target(tarvo_web_font ALL
+  COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tools/web/subset_font.py ${CMAKE_SOURCE_DIR} ${TARVO_CJK_FONT} ${TARVO_CJK_SUBSET}
+  BYPRODUCTS ${TARVO_CJK_SUBSET} VERBATIM)
+add_dependencies(tarvo tarvo_web_font)
+set_property(TARGET tarvo APPEND PROPERTY LINK_DEPENDS ${TARVO_CJK_SUBSET})
 # One SHELL: group per option: CMake would merge repeated option words.
 set(TARVO_PRELOAD "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets" "SHELL:--exclude-file *.replay"
     "SHELL:--exclude-file *.md")
-foreach(font ${TARVO_FONTS})
-  list(APPEND TARVO_PRELOAD "SHELL:--preload-file ${font}@${font}")
-endforeach()
+list(APPEND TARVO_PRELOAD "SHELL:--preload-file ${TARVO_CJK_SUBSET}@${TARVO_CJK_FONT}"
+     "SHELL:--preload-file /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")
 target_link_options(tarvo PRIVATE ${TARVO_WEB_FLAGS}
   "SHELL:-s USE_SDL=0" "SHELL:-s ALLOW_MEMORY_GROWTH=1" "SHELL:-s INITIAL_MEMORY=64MB"
   "SHELL:-s EXIT_RUNTIME=0" "SHELL:-s MINIFY_HTML=0"
@@ -27,7 +34,9 @@ target_link_options(tarvo PRIVATE ${TARVO_WEB_FLAGS}
   -lidbfs.js -lGL
   "SHELL:--pre-js ${TARVO_WEB_DIR}/pre.js" "SHELL:--shell-file ${TARVO_WEB_DIR}/shell.html"
   ${TARVO_PRELOAD})
-set_property(TARGET tarvo APPEND PROPERTY LINK_DEPENDS ${TARVO_WEB_DIR}/pre.js ${TARVO_WEB_DIR}/shell.html)
+# The packed assets are made by the link: a changed asset links again.
+file(GLOB_RECURSE TARVO_ASSET_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
+set_property(TARGET tarvo APPEND PROPERTY LINK_DEPENDS ${TARVO_WEB_DIR}/pre.js ${TARVO_WEB_DIR}/shell.html ${TARVO_ASSET_FILES})
 
 # The page's own files, copied beside the program (tools/web/build.sh adds the service worker).
 add_custom_command(TARGET tarvo POST_BUILD

@@ -3,7 +3,7 @@
 # Idempotent; run as root (or with sudo).
 set -euo pipefail
 PKGS=(emscripten node-acorn nodejs dpkg-dev tcl cmake ninja-build nlohmann-json3-dev
-      fonts-wqy-zenhei fonts-dejavu-core chromium python3 gzip)
+      fonts-wqy-zenhei fonts-dejavu-core python3-fonttools chromium python3 gzip)
 # A node.js from elsewhere brings its own npm (and conflicts with Debian's).
 command -v npm >/dev/null || PKGS+=(npm)
 missing=()
