@@ -150,10 +150,18 @@ class Fingers {
   }
 }
 
+// The box of a button once a touch would reach it (a panel may still be moving in or out).
+async function findButton(page, pathName) {
+  let boxes = {};
+  for (let i = 0; i < 40; i++) {
+    boxes = await layout(page);
+    if (boxes['button:' + pathName]) return boxes['button:' + pathName];
+    await sleep(100);
+  }
+  throw new Error(`no button ${pathName} on the screen; there: ${Object.keys(boxes).join(', ')}`);
+}
 async function tapButton(page, fingers, pathName) {
-  const boxes = await layout(page);
-  const b = boxes['button:' + pathName];
-  if (!b) throw new Error(`no button ${pathName} on the screen; buttons there: ${Object.keys(boxes).join(', ')}`);
+  const b = await findButton(page, pathName);
   await fingers.tap(b.cx, b.cy);
 }
 
@@ -291,8 +299,7 @@ async function main() {
 
     // 7. A computer's mouse and keyboard: the box's button and Play by mouse, back by Escape.
     const click = async (pathName) => {
-      const b = (await layout(page))['button:' + pathName];
-      if (!b) throw new Error(`no button ${pathName} on the screen`);
+      const b = await findButton(page, pathName);
       await page.mouse.click(b.cx, b.cy);
     };
     await click(OK_BUTTON);
