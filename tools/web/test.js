@@ -68,8 +68,9 @@ function readReplay(file) {
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 let step = 0;
 const problems = [];
+const started = Date.now();
 function check(ok, what) {
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
   if (!ok) problems.push(what);
   return ok;
 }
@@ -274,7 +275,7 @@ async function main() {
     // 5. Without the server the page starts from the service worker's cache.
     const controlled = await page.evaluate(async () => !!(await navigator.serviceWorker.ready) && !!navigator.serviceWorker.controller);
     check(controlled, 'the service worker controls the page');
-    await new Promise((resolve) => server.close(resolve));
+    await new Promise((resolve) => { server.close(resolve); server.closeAllConnections(); });
     server = null;
     await page.setOfflineMode(true);
     await page.reload();
