@@ -6,7 +6,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "engine/core/Log.h"
 #include "engine/platform/Host.h"
 
 extern char** environ;
@@ -18,10 +17,7 @@ namespace {
 class DesktopUrlOpener : public UrlOpener {
 public:
     bool Open(const std::string& url) override {
-        if (!IsOpenable(url)) {
-            Log::Info("not opening \"" + url + "\": only http and https addresses are opened");
-            return false;
-        }
+        if (!CheckOpenable(url)) return false;
         char prog[] = "xdg-open";
         std::string arg = url;
         char* argv[] = {prog, arg.data(), nullptr};

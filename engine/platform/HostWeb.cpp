@@ -4,7 +4,6 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
-#include "engine/core/Log.h"
 #include "engine/platform/Host.h"
 #include "engine/store/Prefs.h"
 
@@ -14,10 +13,7 @@ namespace {
 class BrowserUrlOpener : public UrlOpener {
 public:
     bool Open(const std::string& url) override {
-        if (!IsOpenable(url)) {
-            Log::Info("not opening \"" + url + "\": only http and https addresses are opened");
-            return false;
-        }
+        if (!CheckOpenable(url)) return false;
         // A new tab that cannot reach back into the game's page.
         EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener,noreferrer"); }, url.c_str());
         return true;

@@ -103,6 +103,12 @@ bool UrlOpener::IsOpenable(const std::string& url) {
     return true;
 }
 
+bool UrlOpener::CheckOpenable(const std::string& url) {
+    if (IsOpenable(url)) return true;
+    Log::Info("not opening \"" + url + "\": only http and https addresses are opened");
+    return false;
+}
+
 void VideoPlayer::PlayFullScreen(const std::string& url, std::function<void()> onFinished) {
     Log::Info("movie \"" + url + "\" skipped: no movie player in this build");
     if (onFinished) onFinished();
