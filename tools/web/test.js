@@ -272,6 +272,19 @@ async function main() {
     check(r.state === 'Game' && r.level === 2, 'after a reload level 2 is unlocked and opens' + (r.error ? `: ${r.error}` : ''));
     await shot(page, 'level-2-after-reload');
 
+    // A hidden tab (another tab, the home screen) pauses the level.
+    const setHidden = (hidden) => page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await setHidden(true);
+    await sleep(200);
+    await setHidden(false);
+    r = await waitFor(page, 'the pause panel', (x) => x.panels.includes('PausePanel'), 5000).catch((e) => ({ error: e.message }));
+    check(!r.error, 'hiding the tab pauses the level');
+    await shot(page, 'paused-after-hidden');
+
     // 5. Without the server the page starts from the service worker's cache.
     const controlled = await page.evaluate(async () => !!(await navigator.serviceWorker.ready) && !!navigator.serviceWorker.controller);
     check(controlled, 'the service worker controls the page');
