@@ -28,6 +28,8 @@ const SHAPES = [
 ];
 const LEVEL1_ASSET = 'Level_EasyGuide1';
 const LEVEL_BUTTON = 'UIRootCanvas/StartPanel/Root/StartRoot/LevelButton';
+const SETTING_BUTTON = 'UIRootCanvas/StartPanel/Root/StartRoot/SettingButton';
+const FULLSCREEN_BUTTON = 'UIRootCanvas/SettingPanel/Root/Window/FullscreenBtn';
 const OK_BUTTON = 'UIRootCanvas/MessageBoxUI/Root/Buttons/OkBtn';
 const LEVEL_ITEM = (n) => `UIRootCanvas/StartPanel/Root/LevelRoot/ScrollView/Grid/Level${n}`;
 
@@ -325,6 +327,19 @@ async function main() {
     await page.keyboard.press('Escape');
     r = await waitFor(page, 'the start panel by the Escape key', (x) => x.buttons.includes(LEVEL_BUTTON), 10000).catch((e) => ({ error: e.message }));
     check(!r.error, 'the Escape key goes back to the start panel');
+
+    // 8. Full screen from the game's settings: the browser grants it in the handler of the next touch.
+    await tapButton(page, fingers, SETTING_BUTTON);
+    await tapButton(page, fingers, FULLSCREEN_BUTTON);
+    await sleep(300);
+    await fingers.tap(PHONE.width / 2, 8);  // the next touch, on the settings' dimmed edge
+    let full = false;
+    for (let i = 0; i < 50 && !full; i++) {
+      full = await page.evaluate(() => !!document.fullscreenElement);
+      if (!full) await sleep(50);
+    }
+    check(full, 'the settings\' full-screen button puts the page in full screen');
+    await shot(page, 'fullscreen');
 
     const errors = consoleLines.filter((l) => /page error|Aborted|exception/i.test(l));
     check(errors.length === 0, 'no script errors' + (errors.length ? ': ' + errors.slice(0, 3).join(' | ') : ''));
