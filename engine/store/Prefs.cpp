@@ -39,6 +39,7 @@ struct Store {
     int batch = 0;
     bool inTransaction = false;
     bool open = false;
+    uint64_t fileChanges = 0;
 };
 Store& S() {
     static Store s;
@@ -288,6 +289,7 @@ void Write(std::string_view key, const Prefs::Value* v) {
     if (v) s.values[k] = *v;
     else s.values.erase(k);
     if (s.path.empty()) return;
+    ++s.fileChanges;
     if (!s.pending.empty()) Prefs::RetryPending();
     if (s.inTransaction) s.batchKeys.push_back(k);
     if (!Store1(s, k)) Failed(s, k);
@@ -309,6 +311,7 @@ bool Prefs::Open(const std::string& path) {
         return true;
     }
     s.open = true;
+    ++s.fileChanges;  // created, set aside or left as it was
     std::error_code ec;
     fs::path parent = fs::path(path).parent_path();
     if (!parent.empty() && !fs::is_directory(parent, ec)) {
@@ -397,6 +400,7 @@ bool Prefs::RetryPending() {
         for (auto& [k, v] : s.values) s.pending.insert(k);
     }
     const bool wasPending = !s.pending.empty();
+    if (wasPending) ++s.fileChanges;
     const bool done = WritePending(s);
     if (done && wasPending) Log::Info("store: the progress kept in memory is written to " + s.path);
     return done;
@@ -473,6 +477,7 @@ void Prefs::DeleteAll() {
     for (auto& [k, v] : s.values) keys.push_back(k);
     s.values.clear();
     if (s.path.empty()) return;
+    ++s.fileChanges;
     if (s.db && Exec(s.db, "DELETE FROM prefs")) {
         for (auto& k : keys) s.pending.erase(k);
         return;
@@ -493,6 +498,7 @@ void Prefs::EndBatch() {
     Store& s = S();
     if (s.batch == 0) return;
     if (--s.batch > 0 || !s.db) return;
+    ++s.fileChanges;
     if (s.inTransaction && !Exec(s.db, "COMMIT")) {
         Exec(s.db, "ROLLBACK");
         for (auto& k : s.batchKeys) Failed(s, k);
@@ -500,6 +506,8 @@ void Prefs::EndBatch() {
     s.inTransaction = false;
     s.batchKeys.clear();
 }
+
+uint64_t Prefs::fileChanges() { return S().fileChanges; }
 
 std::vector<Prefs::Entry> Prefs::All() {
     std::vector<Entry> out;
