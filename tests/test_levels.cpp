@@ -170,6 +170,24 @@ TEST(HellCategory, TheFirst35WinReplaysInARowOpenTheSecondHalf) {
     EXPECT_EQ(prefs["archieve28cur"], 1) << "OneTimePass counts Level_HellMHZ won without a failed run";
 }
 
+// The second 35 Hell levels in a row on one store: each win unlocks the next and stars the one won;
+// winning the last real level, "Level_Hell5Fu", unlocks the placeholder slot after it, which marks the
+// category as passed, and "Level_HellJumpRotate" won at the first try counts NotDizzy.
+TEST(HellCategory, TheSecond35WinReplaysInARowReachThePlaceholder) {
+    std::vector<LevelCase> hell = ConsecutiveLevels(336, 370);
+    if (hell.size() < 35) GTEST_SKIP() << "only " << hell.size() << " of the second 35 Hell levels exist from 336 on";
+    testsupport::TempDir d;
+    auto prefs = WinInARow(std::vector<LevelCase>(hell.begin(), hell.end() - 1), d);
+    ASSERT_FALSE(prefs.empty());
+    EXPECT_EQ(prefs["CurGameLevelHell"], 370);
+    prefs = WinInARow({hell.back()}, d);
+    ASSERT_FALSE(prefs.empty());
+    EXPECT_EQ(prefs["CurGameLevelHell"], 371);
+    for (int id = 336; id <= 370; ++id) EXPECT_EQ(prefs["LEVEL_STAR_" + std::to_string(id)], 1) << id;
+    EXPECT_FALSE(prefs.contains("LEVEL_STAR_371"));
+    EXPECT_EQ(prefs["archieve29cur"], 1) << "NotDizzy counts Level_HellJumpRotate won without a failed run";
+}
+
 // The 15 scale levels in a row on one store with the extra levels open: each win unlocks the next one
 // and stars the one won. After 514 the last real level, 515, is unlocked; winning it unlocks the
 // placeholder 516 as well, which is what marks the category as passed.
@@ -187,4 +205,20 @@ TEST(ScaleCategory, WithTheExtraLevelsOpenTheWinReplaysInARowReachTheLastLevel) 
     EXPECT_EQ(prefs["CurGameLevelEX_SCALE"], 516);
     for (int id = 501; id <= 515; ++id) EXPECT_EQ(prefs["LEVEL_STAR_" + std::to_string(id)], 1) << id;
     EXPECT_FALSE(prefs.contains("LEVEL_STAR_516"));
+}
+
+// The 35 extra levels in a row on one store with the extra levels open: each win unlocks the next and
+// stars the one won; the last unlocks the placeholder after it.
+TEST(ExtraCategory, WithTheExtraLevelsOpenTheWinReplaysInARowReachThePlaceholder) {
+    std::vector<LevelCase> ex = ConsecutiveLevels(401, 435);
+    if (ex.size() < 35) GTEST_SKIP() << "only " << ex.size() << " of the 35 extra levels exist from 401 on";
+    testsupport::TempDir d;
+    OpenExtraLevels(d);
+    auto prefs = WinInARow(std::vector<LevelCase>(ex.begin(), ex.end() - 1), d);
+    ASSERT_FALSE(prefs.empty());
+    EXPECT_EQ(prefs["CurGameLevelEX"], 435);
+    prefs = WinInARow({ex.back()}, d);
+    ASSERT_FALSE(prefs.empty());
+    EXPECT_EQ(prefs["CurGameLevelEX"], 436);
+    for (int id = 401; id <= 435; ++id) EXPECT_EQ(prefs["LEVEL_STAR_" + std::to_string(id)], 1) << id;
 }
