@@ -13,6 +13,7 @@
 #include <chrono>
 #include <map>
 #include <set>
+#include <vector>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -153,8 +154,24 @@ Found TryOpen(Store& s, const std::string& path, int busyMs, std::map<std::strin
     // Asked of SQLite itself: names in the schema table may differ in case from the table they name.
     rc = sqlite3_prepare_v2(s.db, "PRAGMA table_info(prefs)", -1, &q, nullptr);
     if (rc != SQLITE_OK) return fail(damaged ? Found::Damaged : Classify(rc));
-    const bool hasTable = sqlite3_step(q) == SQLITE_ROW;
+    // Our table has exactly the columns key (its primary key), type and value: a table with others
+    // beside them may refuse every write (a NOT NULL column we never fill), so it is not ours.
+    bool hasTable = false, keyIsPrimary = false;
+    std::vector<std::string> columns;
+    while (sqlite3_step(q) == SQLITE_ROW) {
+        hasTable = true;
+        const unsigned char* n = sqlite3_column_text(q, 1);
+        std::string name = n ? reinterpret_cast<const char*>(n) : "";
+        for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+        if (name == "key" && sqlite3_column_int(q, 5) == 1) keyIsPrimary = true;
+        columns.push_back(name);
+    }
     sqlite3_finalize(q);
+    std::sort(columns.begin(), columns.end());
+    if (hasTable && !damaged && (!keyIsPrimary || columns != std::vector<std::string>{"key", "type", "value"})) {
+        why = "its prefs table has other columns than the game's";
+        return Found::Unreadable;
+    }
     auto prepare = [&] {
         return sqlite3_prepare_v2(s.db, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)", -1, &s.put, nullptr) == SQLITE_OK &&
                sqlite3_prepare_v2(s.db, "DELETE FROM prefs WHERE key = ?1", -1, &s.del, nullptr) == SQLITE_OK;
