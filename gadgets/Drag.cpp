@@ -123,7 +123,11 @@ void DragClock::OnPointerDown(const eng::PointerEventData& d) {
 
 void DragClock::OnDrag(const eng::PointerEventData& d) {
     float a = PointerAngle(d.position) - baseAngle;
+    // The pointer's angle jumps by a full turn where it crosses the line left of the centre: the step
+    // is the short way round, so a clockwise crossing counts and a counter-clockwise one does not.
     float delta = a - lastAng;
+    while (delta > 180.0f) delta -= 360.0f;
+    while (delta <= -180.0f) delta += 360.0f;
     isClockWise = delta <= 0;
     if (a == 0 || lastAng == 0) {
         lastAng = a;

@@ -173,6 +173,41 @@ TEST_F(Gadgets, TheClockCountsWholeClockwiseTurnsOfAFingerCirclingIt) {
     Frames(1);
 }
 
+// Where the pointer's angle jumps from -180 to 180 (the line left of the centre) a step still counts
+// the short way round: clockwise circling loses nothing there, counter-clockwise circling never winds.
+TEST_F(Gadgets, TheClockCountsTheStepAcrossTheLineLeftOfItsCentreTheShortWayRound) {
+    auto* clock = Get<DragClock>("Clock");
+    ASSERT_NE(clock, nullptr);
+    Vec2 centre = At("Clock");
+    auto around = [&](float deg) {
+        float r = 80, a = deg * kDeg2Rad;
+        return centre + Vec2(r * std::cos(a), -r * std::sin(a));
+    };
+    // Three and a half turns the wrong way, from the top, over the line left of the centre three times.
+    Finger(0, PointerPhase::Down, around(90));
+    Frames(1);
+    for (int step = 1; step <= 84; ++step) {
+        Finger(0, PointerPhase::Move, around(90.0f + 15.0f * float(step)));
+        Frames(1);
+    }
+    EXPECT_EQ(clock->lastMinAng, 0.0f);
+    EXPECT_EQ(clock->curHour, 0);
+    Finger(0, PointerPhase::Up, around(90.0f + 15.0f * 84));
+    Frames(1);
+    // Then clockwise: every 15 degree step counts, the ones across the line too (the first move only
+    // sets where the finger is; the steps keep off the pressed angle itself, which also only sets it).
+    Finger(0, PointerPhase::Down, around(90));
+    Frames(1);
+    for (int step = 1; step <= 75; ++step) {
+        Finger(0, PointerPhase::Move, around(83.0f - 15.0f * float(step)));
+        Frames(1);
+    }
+    EXPECT_NEAR(clock->lastMinAng, -15.0f * 74, 0.05f);
+    EXPECT_EQ(clock->curHour, 3);
+    Finger(0, PointerPhase::Up, around(90.0f - 15.0f * 75));
+    Frames(1);
+}
+
 TEST_F(Gadgets, AHeadButtBreaksABrickIntoFourFlyingPieces) {
     GameObject* brick = Obj("Brick");
     ASSERT_NE(brick, nullptr);
