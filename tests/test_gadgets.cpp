@@ -122,6 +122,29 @@ TEST_F(Gadgets, TheUnitIsDraggableOnlyWhileEnabledAndNeverAfterClose) {
     EXPECT_NEAR(dragUp(3), floorY, 0.1f);
 }
 
+TEST_F(Gadgets, ACarriedUnitGathersNoFallingSpeed) {
+    auto* drag = Unit()->gameObject()->GetComponent<DragObjectAdvance>();
+    ASSERT_NE(drag, nullptr);
+    drag->SetEnabled(true);
+    float px = 1 / PixelWorld();
+    Vec2 p = ScreenOf(UnitPos());
+    Mouse(PointerPhase::Down, p);
+    Frames(1);
+    // Held 4 units up for a second: a free fall from there would have reached the cap long ago.
+    Vec2 held = p + Vec2(0, -4 * px);
+    for (int i = 0; i < 30; ++i) {
+        Mouse(PointerPhase::Move, held);
+        Frames(1);
+    }
+    auto* body = Unit()->gameObject()->GetComponent<Rigidbody2D>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_NEAR(body->velocity().y, 0.0f, 1.0f) << "the body was still falling while held";
+    float y = UnitPos().y;
+    Mouse(PointerPhase::Up, held);
+    Frames(1);
+    EXPECT_GT(UnitPos().y, y - 0.5f) << "let go, it starts falling from rest instead of dropping at once";
+}
+
 TEST_F(Gadgets, TheClockCountsWholeClockwiseTurnsOfAFingerCirclingIt) {
     auto* clock = Get<DragClock>("Clock");
     ASSERT_NE(clock, nullptr);
