@@ -2,6 +2,10 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
 #include "engine/core/Log.h"
 #include "engine/input/GameController.h"
 #include "engine/input/Input.h"
@@ -12,6 +16,28 @@
 
 namespace eng {
 namespace {
+
+// Which SDL renderer the window draws with. TARVO_RENDERER=software or gpu decides; otherwise a machine
+// without a GPU device gets SDL's own software renderer: its GL driver would be a software rasteriser
+// too, which for our 2D frames starts slower, costs more CPU a frame and keeps the whole GL stack
+// (about 90 MiB) in memory.
+bool UseSoftwareRenderer() {
+    if (const char* v = std::getenv("TARVO_RENDERER")) {
+        if (std::strcmp(v, "software") == 0) return true;
+        if (std::strcmp(v, "gpu") == 0) return false;
+        Log::Info(std::string("TARVO_RENDERER=") + v + " is neither software nor gpu; choosing by the machine");
+    }
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0) return false;
+    }
+    return true;
+#else
+    return false;
+#endif
+}
 
 }  // namespace
 
@@ -46,6 +72,12 @@ bool SdlWindow::Open(int w, int h, const std::string& title) {
         w = 1280;
         h = 720;
     }
+    const bool software = UseSoftwareRenderer();
+    if (software) {
+        // The window's own framebuffer (shared memory with the X server), never a GL texture.
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
@@ -54,8 +86,10 @@ bool SdlWindow::Open(int w, int h, const std::string& title) {
         return false;
     }
     SDL_SetWindowMinimumSize(window_, 480, 270);
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    renderer_ = software ? nullptr : SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    SDL_RendererInfo info{};
+    if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) Log::Info(std::string("renderer: ") + info.name);
     if (!renderer_) {
         Log::Error(std::string("No renderer for the window: ") + SDL_GetError());
         Close();
@@ -151,6 +185,16 @@ bool SdlWindow::PumpEvents() {
                     if (app.inBackground) app.enteredForeground = true;
                     app.inBackground = false;
                 }
+#ifdef __EMSCRIPTEN__
+                // A browser tab that is hidden (another tab, the phone's home screen) is in the background.
+                else if (e.window.event == SDL_WINDOWEVENT_HIDDEN) {
+                    if (!app.inBackground) app.enteredBackground = true;
+                    app.inBackground = true;
+                } else if (e.window.event == SDL_WINDOWEVENT_SHOWN) {
+                    if (app.inBackground) app.enteredForeground = true;
+                    app.inBackground = false;
+                }
+#endif
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
