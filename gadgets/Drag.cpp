@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/ScreenToWorld.h"
 #include "engine/input/StagePointer.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/reflect/Register.h"
 #include "scripting/Check.h"
 #include "engine/render/Camera.h"
@@ -88,7 +89,11 @@ void DragObjectY::Step(Vec3 w) {
 }
 
 void DragObjectAdvance::Step(Vec3 w) {
-    if (!closed) transform()->SetPosition(w);
+    if (closed) return;
+    transform()->SetPosition(w);
+    // A held body does not fall: without this it gathers falling speed while carried and each
+    // physics step sweeps it down through whatever lies below the finger.
+    if (auto* body = gameObject()->GetComponent<eng::Rigidbody2D>()) body->SetVelocity({0, 0});
 }
 
 void DragObjectAdvanceMinY::Step(Vec3 w) {
@@ -123,7 +128,11 @@ void DragClock::OnPointerDown(const eng::PointerEventData& d) {
 
 void DragClock::OnDrag(const eng::PointerEventData& d) {
     float a = PointerAngle(d.position) - baseAngle;
+    // The pointer's angle jumps by a full turn where it crosses the line left of the centre: the step
+    // is the short way round, so a clockwise crossing counts and a counter-clockwise one does not.
     float delta = a - lastAng;
+    while (delta > 180.0f) delta -= 360.0f;
+    while (delta <= -180.0f) delta += 360.0f;
     isClockWise = delta <= 0;
     if (a == 0 || lastAng == 0) {
         lastAng = a;

@@ -32,3 +32,5 @@ struct CommandLine {
 // Runs tarvo as the command line says; returns the process exit code
 // (0 normal end, 1 bad asset, failed validation or a level that cannot start, 2 bad command line).
 int RunTarvo(int argc, char** argv);
+// The report of the run under way, as --report writes it at the end ("null" before the world exists).
+std::string RunReport();

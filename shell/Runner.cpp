@@ -1,13 +1,12 @@
 // A run of tarvo from its command line: set-up, the frame loop (headless or windowed), the report.
 #include <signal.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
-#include <thread>
+#include <memory>
 
 #include "engine/app/Replay.h"
 #include "engine/audio/AudioDevice.h"
@@ -17,6 +16,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/net/Http.h"
+#include "engine/platform/FrameLoop.h"
 #include "engine/platform/Services.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/store/Prefs.h"
@@ -53,7 +53,7 @@ std::string DefaultAssetsDir(const char* argv0) {
 #endif
 }
 
-bool WriteReport(const CommandLine& cl, World& w) {
+std::string ReportText(World& w) {
     nlohmann::ordered_json r;
     r["state"] = "None";
     r["level"] = 0;
@@ -64,7 +64,11 @@ bool WriteReport(const CommandLine& cl, World& w) {
     for (auto& f : RunHooks::Get().report) f(r);
     r["errors"] = Log::errorCount();
     r["errorLines"] = Log::errorLines();
-    std::string text = r.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    return r.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
+bool WriteReport(const CommandLine& cl, World& w) {
+    std::string text = ReportText(w);
     if (cl.report == "-") {
         std::fwrite(text.data(), 1, text.size(), stdout);
         std::fflush(stdout);
@@ -107,10 +111,33 @@ void WarnOfAnotherScreen(const std::string& replay, const std::vector<ReplayEven
                   << " (--screen " << rw << "x" << rh << " plays it as recorded)\n";
 }
 
+// What a run keeps while its frames go on (in a browser page they outlive the call of RunTarvo).
+struct Session {
+    CommandLine cl;
+    ReplayRecorder recorder;
+    std::unique_ptr<World> world;
+    std::ofstream trace;
+    std::unique_ptr<ReplayPlayer> player;
+    ReplayHandlers handlers;
+    std::unique_ptr<Monkey> monkey;
+    bool recording = false;
+    bool levelOpened = true;
+    double endTime = -1;
+    int exitCode = 0;
+
+    // One frame: input in, the world advanced, the frame drawn; false when the run ends.
+    bool Frame();
+    // The end of the run: screenshot, recording, trace, report, window and store closed; the exit code.
+    int Finish();
+};
+
 }  // namespace
 
+std::string RunReport() { return World::Exists() ? ReportText(World::Get()) : std::string("null\n"); }
+
 int RunTarvo(int argc, char** argv) {
-    CommandLine cl;
+    auto run = std::make_shared<Session>();
+    CommandLine& cl = run->cl;
     std::string err;
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!cl.Parse(args, err)) {
@@ -186,7 +213,7 @@ int RunTarvo(int argc, char** argv) {
         if (cl.jitter >= 0) Replay::Jitter(replayEvents, uint64_t(cl.jitter), CommandLine::kJitterSeconds);
     }
 
-    ReplayRecorder recorder;
+    ReplayRecorder& recorder = run->recorder;
     if (!cl.record.empty() && !cl.replay.empty()) {
         std::error_code ec1, ec2;
         if (std::filesystem::weakly_canonical(cl.record, ec1) == std::filesystem::weakly_canonical(cl.replay, ec2) && !ec1 && !ec2) {
@@ -253,9 +280,8 @@ int RunTarvo(int argc, char** argv) {
     signal(SIGCHLD, SIG_IGN);  // opened browsers are not waited for
     if (cl.grid) hooks.showGrid(true);
 
-    int exitCode = 0;
     {
-        World w;
+        run->world = std::make_unique<World>();
         Input::Reset();
         if (!cl.headless && hooks.windowOpen && !hooks.windowOpen(s.screenWidth, s.screenHeight)) {
             std::cerr << "tarvo: cannot open a window (no display?); use --headless\n";
@@ -271,7 +297,7 @@ int RunTarvo(int argc, char** argv) {
             Prefs::Close();
             return 1;
         }
-        std::ofstream trace;
+        std::ofstream& trace = run->trace;
         if (!cl.trace.empty()) {
             trace.open(cl.trace, std::ios::binary);
             if (!trace.is_open()) {
@@ -283,94 +309,102 @@ int RunTarvo(int argc, char** argv) {
             for (auto& h : hooks.traceHeader) head += " " + h;
             trace << head << "\n";
         }
-        ReplayPlayer player(std::move(replayEvents));
-        ReplayHandlers handlers;
-        const bool recording = recorder.isOpen();
+        run->player = std::make_unique<ReplayPlayer>(std::move(replayEvents));
+        run->recording = recorder.isOpen();
+        Session* self = run.get();
         // A click or control that reached nothing is not recorded: it changed nothing.
-        handlers.click = [&](const std::string& p) {
+        run->handlers.click = [self](const std::string& p) {
             bool done = Button::ClickAtPath(p);
-            if (recording && done) recorder.Click(p);
+            if (self->recording && done) self->recorder.Click(p);
             return done;
         };
-        handlers.control = [&](const std::string& name, bool down) {
+        run->handlers.control = [self](const std::string& name, bool down) {
+            RunHooks& hooks = RunHooks::Get();
             bool done = hooks.control && hooks.control(name, down);
-            if (recording && done) recorder.Control(name, down);
+            if (self->recording && done) self->recorder.Control(name, down);
             return done;
         };
-        if (recording) {
+        if (run->recording) {
             if (hooks.controlAt) recorder.SetControlAt([&hooks](Vec2 p) { return hooks.controlAt(p.x, p.y); });
             Input::SetListener(&recorder);
         }
         // Without an explicit end, a headless run stops 10 s of game time after its replay (or after 60 s).
-        double endTime = cl.seconds >= 0 ? cl.seconds : (cl.frames < 0 && cl.headless ? player.lastTime() + (cl.replay.empty() ? 60.0 : 10.0) : -1);
-        bool levelOpened = cl.level == 0;
-        Monkey monkey(uint64_t(cl.monkey < 0 ? 0 : cl.monkey));
-        const double frameDt = 1.0 / 30.0;
-        auto nextFrame = std::chrono::steady_clock::now();
-        for (;;) {
-            if (cl.frames >= 0 && w.frameCount() >= uint64_t(cl.frames)) break;
-            if (endTime >= 0 && w.time() + 1e-9 >= endTime) break;
-            double frameTime = double(w.frameCount() + 1) / w.targetFrameRate();
-            if (recording) recorder.BeginFrame(frameTime, s.screenWidth, s.screenHeight);
-            if (!cl.headless && hooks.windowBeginFrame && !hooks.windowBeginFrame()) break;
-            player.Apply(frameTime, handlers);
-            if (cl.monkey >= 0 && levelOpened) monkey.Step(handlers);
-            w.Frame();
-            if (!levelOpened && w.frameCount() >= 2) {
-                levelOpened = true;
-                std::string why;
-                if (!hooks.openLevel(cl.level, why)) {
-                    // Said whatever --debug says: the run has nothing to play.
-                    std::cerr << "tarvo: --level " << cl.level << ": " << why << "\n";
-                    exitCode = 1;
-                    break;
-                }
-            }
-            if (trace.is_open()) {
-                char buf[64];
-                std::snprintf(buf, sizeof buf, "%llu %.4f", (unsigned long long)w.frameCount(), w.time());
-                std::string line = buf;
-                for (auto& f : hooks.trace) f(line);
-                trace << line << "\n";
-            }
-            Input::EndFrame();
-            if (!cl.headless) {
-                if (hooks.windowEndFrame) hooks.windowEndFrame();
-                if (w.frameCount() == 1) Audio::SetDeferred(false);
-            }
-            // Windowed runs keep to the clock; headless ones too while a web request runs.
-            if (!cl.headless || Http::InFlight() > 0) {
-                nextFrame += std::chrono::microseconds(int64_t(frameDt * 1e6));
-                auto now = std::chrono::steady_clock::now();
-                if (nextFrame > now) std::this_thread::sleep_until(nextFrame);
-                else nextFrame = now;
-            } else {
-                nextFrame = std::chrono::steady_clock::now();
-            }
-            if (w.quitRequested()) {
-                exitCode = w.exitCode();
-                break;
-            }
-        }
-        if (!cl.screenshot.empty() && !hooks.screenshot(cl.screenshot)) {
-            std::cerr << "tarvo: could not save the screenshot to " << cl.screenshot << "\n";
-            exitCode = exitCode ? exitCode : 1;
-        }
-        if (recording) {
-            Input::SetListener(nullptr);
-            if (!recorder.Close()) {
-                std::cerr << "tarvo: the recording " << cl.record << " is incomplete (a write failed)\n";
-                exitCode = exitCode ? exitCode : 1;
-            }
-        }
-        if (trace.is_open() && !trace.flush()) {
-            std::cerr << "tarvo: the trace " << cl.trace << " is incomplete (a write failed)\n";
-            exitCode = exitCode ? exitCode : 1;
-        }
-        w.Quit();
-        if (!cl.report.empty() && !WriteReport(cl, w)) exitCode = exitCode ? exitCode : 1;
-        if (!cl.headless && hooks.windowClose) hooks.windowClose();
+        run->endTime = cl.seconds >= 0 ? cl.seconds
+                                       : (cl.frames < 0 && cl.headless ? run->player->lastTime() + (cl.replay.empty() ? 60.0 : 10.0) : -1);
+        run->levelOpened = cl.level == 0;
+        run->monkey = std::make_unique<Monkey>(uint64_t(cl.monkey < 0 ? 0 : cl.monkey));
     }
+    const double frameDt = 1.0 / 30.0;
+    // Windowed runs keep to the clock; headless ones too while a web request runs.
+    auto paced = [headless = cl.headless] { return !headless || Http::InFlight() > 0; };
+    if (!RunFrames(frameDt, paced, [run] { return run->Frame(); }, [run] { return run->Finish(); }))
+        return 0;  // the page drives the frames from now on
+    return run->exitCode;
+}
+
+bool Session::Frame() {
+    World& w = *world;
+    Services& s = Services::Get();
+    RunHooks& hooks = RunHooks::Get();
+    if (cl.frames >= 0 && w.frameCount() >= uint64_t(cl.frames)) return false;
+    if (endTime >= 0 && w.time() + 1e-9 >= endTime) return false;
+    double frameTime = double(w.frameCount() + 1) / w.targetFrameRate();
+    if (recording) recorder.BeginFrame(frameTime, s.screenWidth, s.screenHeight);
+    if (!cl.headless && hooks.windowBeginFrame && !hooks.windowBeginFrame()) return false;
+    player->Apply(frameTime, handlers);
+    if (cl.monkey >= 0 && levelOpened) monkey->Step(handlers);
+    w.Frame();
+    if (!levelOpened && w.frameCount() >= 2) {
+        levelOpened = true;
+        std::string why;
+        if (!hooks.openLevel(cl.level, why)) {
+            // Said whatever --debug says: the run has nothing to play.
+            std::cerr << "tarvo: --level " << cl.level << ": " << why << "\n";
+            exitCode = 1;
+            return false;
+        }
+    }
+    if (trace.is_open()) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%llu %.4f", (unsigned long long)w.frameCount(), w.time());
+        std::string line = buf;
+        for (auto& f : hooks.trace) f(line);
+        trace << line << "\n";
+    }
+    Input::EndFrame();
+    if (!cl.headless) {
+        if (hooks.windowEndFrame) hooks.windowEndFrame();
+        if (w.frameCount() == 1) Audio::SetDeferred(false);
+    }
+    if (w.quitRequested()) {
+        exitCode = w.exitCode();
+        return false;
+    }
+    return true;
+}
+
+int Session::Finish() {
+    World& w = *world;
+    RunHooks& hooks = RunHooks::Get();
+    if (!cl.screenshot.empty() && !hooks.screenshot(cl.screenshot)) {
+        std::cerr << "tarvo: could not save the screenshot to " << cl.screenshot << "\n";
+        exitCode = exitCode ? exitCode : 1;
+    }
+    if (recording) {
+        Input::SetListener(nullptr);
+        if (!recorder.Close()) {
+            std::cerr << "tarvo: the recording " << cl.record << " is incomplete (a write failed)\n";
+            exitCode = exitCode ? exitCode : 1;
+        }
+    }
+    if (trace.is_open() && !trace.flush()) {
+        std::cerr << "tarvo: the trace " << cl.trace << " is incomplete (a write failed)\n";
+        exitCode = exitCode ? exitCode : 1;
+    }
+    w.Quit();
+    if (!cl.report.empty() && !WriteReport(cl, w)) exitCode = exitCode ? exitCode : 1;
+    if (!cl.headless && hooks.windowClose) hooks.windowClose();
+    world.reset();
     Prefs::Close();
     if (!cl.log.empty() && !Log::fileIntact()) {
         std::cerr << "tarvo: the log " << cl.log << " is incomplete (a write failed)\n";

@@ -52,6 +52,7 @@ TEST(BadInputLanguage, AbsurdAlignmentsAreBoundedWhenFormatting) {
 TEST(BadInputRegressions, SpriteCommandLineAndStoredValueSeeds) {
     const std::map<std::string, bool> accepted = {
         {"sprite/border.json", true},          {"sprite/pivot.json", true},   {"sprite/pivot-text.json", false},
+        {"sprite/huge-ppu-no-image.json", true},  // no picture: the small placeholder, one unit square
         {"cli/frames-overflow", false},        {"cli/screen", true},          {"values/minus5-inf", true},
         {"values/40000000-1e30", true},
     };

@@ -246,6 +246,7 @@ TEST(BadInputRegressions, StoreInputsOfTheFuzzer) {
     const std::map<std::string, Expect> table = {
         {"readonly-write-version.db", {true, false, 59}},  // damaged too: the 59 sound rows are copied
         {"other-columns.db", {true, false, 0}},
+        {"extra-not-null-column.db", {true, false, 0}},  // key, TEXT, type, value: writes would all fail
         {"table-name-case.db", {false, false, 7}},  // the schema names the table "prEfs": still our table
     };
     TempDir tmp;

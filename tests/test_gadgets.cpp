@@ -122,6 +122,29 @@ TEST_F(Gadgets, TheUnitIsDraggableOnlyWhileEnabledAndNeverAfterClose) {
     EXPECT_NEAR(dragUp(3), floorY, 0.1f);
 }
 
+TEST_F(Gadgets, ACarriedUnitGathersNoFallingSpeed) {
+    auto* drag = Unit()->gameObject()->GetComponent<DragObjectAdvance>();
+    ASSERT_NE(drag, nullptr);
+    drag->SetEnabled(true);
+    float px = 1 / PixelWorld();
+    Vec2 p = ScreenOf(UnitPos());
+    Mouse(PointerPhase::Down, p);
+    Frames(1);
+    // Held 4 units up for a second: a free fall from there would have reached the cap long ago.
+    Vec2 held = p + Vec2(0, -4 * px);
+    for (int i = 0; i < 30; ++i) {
+        Mouse(PointerPhase::Move, held);
+        Frames(1);
+    }
+    auto* body = Unit()->gameObject()->GetComponent<Rigidbody2D>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_NEAR(body->velocity().y, 0.0f, 1.0f) << "the body was still falling while held";
+    float y = UnitPos().y;
+    Mouse(PointerPhase::Up, held);
+    Frames(1);
+    EXPECT_GT(UnitPos().y, y - 0.5f) << "let go, it starts falling from rest instead of dropping at once";
+}
+
 TEST_F(Gadgets, TheClockCountsWholeClockwiseTurnsOfAFingerCirclingIt) {
     auto* clock = Get<DragClock>("Clock");
     ASSERT_NE(clock, nullptr);
@@ -170,6 +193,41 @@ TEST_F(Gadgets, TheClockCountsWholeClockwiseTurnsOfAFingerCirclingIt) {
     EXPECT_EQ(clock->lastMinAng, prev);
     EXPECT_FALSE(clock->isClockWise);
     Finger(0, PointerPhase::Up, around(at + 70));
+    Frames(1);
+}
+
+// Where the pointer's angle jumps from -180 to 180 (the line left of the centre) a step still counts
+// the short way round: clockwise circling loses nothing there, counter-clockwise circling never winds.
+TEST_F(Gadgets, TheClockCountsTheStepAcrossTheLineLeftOfItsCentreTheShortWayRound) {
+    auto* clock = Get<DragClock>("Clock");
+    ASSERT_NE(clock, nullptr);
+    Vec2 centre = At("Clock");
+    auto around = [&](float deg) {
+        float r = 80, a = deg * kDeg2Rad;
+        return centre + Vec2(r * std::cos(a), -r * std::sin(a));
+    };
+    // Three and a half turns the wrong way, from the top, over the line left of the centre three times.
+    Finger(0, PointerPhase::Down, around(90));
+    Frames(1);
+    for (int step = 1; step <= 84; ++step) {
+        Finger(0, PointerPhase::Move, around(90.0f + 15.0f * float(step)));
+        Frames(1);
+    }
+    EXPECT_EQ(clock->lastMinAng, 0.0f);
+    EXPECT_EQ(clock->curHour, 0);
+    Finger(0, PointerPhase::Up, around(90.0f + 15.0f * 84));
+    Frames(1);
+    // Then clockwise: every 15 degree step counts, the ones across the line too (the first move only
+    // sets where the finger is; the steps keep off the pressed angle itself, which also only sets it).
+    Finger(0, PointerPhase::Down, around(90));
+    Frames(1);
+    for (int step = 1; step <= 75; ++step) {
+        Finger(0, PointerPhase::Move, around(83.0f - 15.0f * float(step)));
+        Frames(1);
+    }
+    EXPECT_NEAR(clock->lastMinAng, -15.0f * 74, 0.05f);
+    EXPECT_EQ(clock->curHour, 3);
+    Finger(0, PointerPhase::Up, around(90.0f - 15.0f * 75));
     Frames(1);
 }
 

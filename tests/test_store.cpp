@@ -98,3 +98,37 @@ TEST(Store, FloatsAreStoredAsTheirShortDecimal) {
     for (const Case& c : cases) EXPECT_EQ(Prefs::GetFloat(std::string("t") + c.decimal), c.value) << c.decimal;
     Prefs::Close();
 }
+
+// A host that copies the store file elsewhere (the browser build) copies it when this count moved:
+// each way of changing the file must move it, and reads must not (they would copy for nothing).
+TEST(Store, EveryChangeOfTheFileMovesTheChangeCount) {
+    testsupport::TempDir d;
+    ASSERT_TRUE(Prefs::Open(d.File("prefs.db")));
+    Prefs::SetInt("seed", 1);
+    struct Case {
+        const char* what;
+        void (*run)();
+        bool changes;
+    };
+    const Case cases[] = {
+        {"SetInt", [] { Prefs::SetInt("CurGameLevelEasy", 2); }, true},
+        {"SetFloat", [] { Prefs::SetFloat("cleartime1", 3.5f); }, true},
+        {"SetString", [] { Prefs::SetString("systemLanguage", "English"); }, true},
+        {"DeleteKey", [] { Prefs::DeleteKey("seed"); }, true},
+        {"a batch", [] { Prefs::BeginBatch(); Prefs::SetInt("LEVEL_STAR_1", 1); Prefs::EndBatch(); }, true},
+        {"DeleteAll", [] { Prefs::DeleteAll(); }, true},
+        {"reads", [] { (void)Prefs::GetInt("CurGameLevelEasy"); (void)Prefs::HasKey("x"); (void)Prefs::All(); }, false},
+        {"removing a missing key", [] { Prefs::DeleteKey("never-stored"); }, false},
+    };
+    for (const Case& c : cases) {
+        const uint64_t before = Prefs::fileChanges();
+        c.run();
+        EXPECT_EQ(Prefs::fileChanges() != before, c.changes) << c.what;
+    }
+    Prefs::Close();
+    // The file is made on opening: that is a change too.
+    const uint64_t before = Prefs::fileChanges();
+    ASSERT_TRUE(Prefs::Open(d.File("other.db")));
+    EXPECT_NE(Prefs::fileChanges(), before);
+    Prefs::Close();
+}

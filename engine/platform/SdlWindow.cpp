@@ -185,6 +185,16 @@ bool SdlWindow::PumpEvents() {
                     if (app.inBackground) app.enteredForeground = true;
                     app.inBackground = false;
                 }
+#ifdef __EMSCRIPTEN__
+                // A browser tab that is hidden (another tab, the phone's home screen) is in the background.
+                else if (e.window.event == SDL_WINDOWEVENT_HIDDEN) {
+                    if (!app.inBackground) app.enteredBackground = true;
+                    app.inBackground = true;
+                } else if (e.window.event == SDL_WINDOWEVENT_SHOWN) {
+                    if (app.inBackground) app.enteredForeground = true;
+                    app.inBackground = false;
+                }
+#endif
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {

@@ -1,18 +1,11 @@
 #include "engine/platform/Services.h"
 
-#include <ifaddrs.h>
-#include <net/if.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
 
 #include "engine/core/Log.h"
-
-extern char** environ;
+#include "engine/platform/Host.h"
 
 namespace eng {
 
@@ -39,22 +32,6 @@ public:
     }
 };
 
-// Hands http(s) addresses to the desktop's opener, with an argument vector (no shell).
-class DesktopUrlOpener : public UrlOpener {
-public:
-    bool Open(const std::string& url) override {
-        if (!IsOpenable(url)) {
-            Log::Info("not opening \"" + url + "\": only http and https addresses are opened");
-            return false;
-        }
-        char prog[] = "xdg-open";
-        std::string arg = url;
-        char* argv[] = {prog, arg.data(), nullptr};
-        pid_t pid;
-        if (posix_spawnp(&pid, prog, nullptr, nullptr, argv, environ) != 0) return false;
-        return true;  // not waited for: the browser outlives the call; SIGCHLD is ignored by the runner
-    }
-};
 }  // namespace
 
 const char* SystemLanguageName(SystemLanguage l) {
@@ -126,6 +103,12 @@ bool UrlOpener::IsOpenable(const std::string& url) {
     return true;
 }
 
+bool UrlOpener::CheckOpenable(const std::string& url) {
+    if (IsOpenable(url)) return true;
+    Log::Info("not opening \"" + url + "\": only http and https addresses are opened");
+    return false;
+}
+
 void VideoPlayer::PlayFullScreen(const std::string& url, std::function<void()> onFinished) {
     Log::Info("movie \"" + url + "\" skipped: no movie player in this build");
     if (onFinished) onFinished();
@@ -153,19 +136,7 @@ void Services::Reset(bool isHeadless) {
     video_ = std::make_unique<VideoPlayer>();
     window_ = std::make_unique<WindowMode>();
     if (isHeadless) urls_ = std::make_unique<RecordingUrlOpener>();
-    else urls_ = std::make_unique<DesktopUrlOpener>();
-}
-
-NetworkReachability Services::DesktopReachability() {
-    struct ifaddrs* list = nullptr;
-    if (getifaddrs(&list) != 0) return NetworkReachability::NotReachable;
-    bool up = false;
-    for (auto* a = list; a; a = a->ifa_next)
-        if (a->ifa_addr && (a->ifa_flags & IFF_UP) && (a->ifa_flags & IFF_RUNNING) && !(a->ifa_flags & IFF_LOOPBACK) &&
-            (a->ifa_addr->sa_family == AF_INET || a->ifa_addr->sa_family == AF_INET6))
-            up = true;
-    freeifaddrs(list);
-    return up ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
+    else urls_ = HostUrlOpener();
 }
 
 SystemLanguage Services::DesktopLanguage() {

@@ -79,6 +79,8 @@ public:
     virtual ~UrlOpener() = default;
     virtual bool Open(const std::string& url) = 0;
     static bool IsOpenable(const std::string& url);
+    // IsOpenable, with a log line naming an address that is refused.
+    static bool CheckOpenable(const std::string& url);
 };
 
 // Remembers what it was asked to open (headless runs and tests).

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <map>
 #include <set>
+#include <vector>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -38,6 +39,7 @@ struct Store {
     int batch = 0;
     bool inTransaction = false;
     bool open = false;
+    uint64_t fileChanges = 0;
 };
 Store& S() {
     static Store s;
@@ -153,8 +155,24 @@ Found TryOpen(Store& s, const std::string& path, int busyMs, std::map<std::strin
     // Asked of SQLite itself: names in the schema table may differ in case from the table they name.
     rc = sqlite3_prepare_v2(s.db, "PRAGMA table_info(prefs)", -1, &q, nullptr);
     if (rc != SQLITE_OK) return fail(damaged ? Found::Damaged : Classify(rc));
-    const bool hasTable = sqlite3_step(q) == SQLITE_ROW;
+    // Our table has exactly the columns key (its primary key), type and value: a table with others
+    // beside them may refuse every write (a NOT NULL column we never fill), so it is not ours.
+    bool hasTable = false, keyIsPrimary = false;
+    std::vector<std::string> columns;
+    while (sqlite3_step(q) == SQLITE_ROW) {
+        hasTable = true;
+        const unsigned char* n = sqlite3_column_text(q, 1);
+        std::string name = n ? reinterpret_cast<const char*>(n) : "";
+        for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+        if (name == "key" && sqlite3_column_int(q, 5) == 1) keyIsPrimary = true;
+        columns.push_back(name);
+    }
     sqlite3_finalize(q);
+    std::sort(columns.begin(), columns.end());
+    if (hasTable && !damaged && (!keyIsPrimary || columns != std::vector<std::string>{"key", "type", "value"})) {
+        why = "its prefs table has other columns than the game's";
+        return Found::Unreadable;
+    }
     auto prepare = [&] {
         return sqlite3_prepare_v2(s.db, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)", -1, &s.put, nullptr) == SQLITE_OK &&
                sqlite3_prepare_v2(s.db, "DELETE FROM prefs WHERE key = ?1", -1, &s.del, nullptr) == SQLITE_OK;
@@ -271,6 +289,7 @@ void Write(std::string_view key, const Prefs::Value* v) {
     if (v) s.values[k] = *v;
     else s.values.erase(k);
     if (s.path.empty()) return;
+    ++s.fileChanges;
     if (!s.pending.empty()) Prefs::RetryPending();
     if (s.inTransaction) s.batchKeys.push_back(k);
     if (!Store1(s, k)) Failed(s, k);
@@ -292,6 +311,7 @@ bool Prefs::Open(const std::string& path) {
         return true;
     }
     s.open = true;
+    ++s.fileChanges;  // created, set aside or left as it was
     std::error_code ec;
     fs::path parent = fs::path(path).parent_path();
     if (!parent.empty() && !fs::is_directory(parent, ec)) {
@@ -380,6 +400,7 @@ bool Prefs::RetryPending() {
         for (auto& [k, v] : s.values) s.pending.insert(k);
     }
     const bool wasPending = !s.pending.empty();
+    if (wasPending) ++s.fileChanges;
     const bool done = WritePending(s);
     if (done && wasPending) Log::Info("store: the progress kept in memory is written to " + s.path);
     return done;
@@ -456,6 +477,7 @@ void Prefs::DeleteAll() {
     for (auto& [k, v] : s.values) keys.push_back(k);
     s.values.clear();
     if (s.path.empty()) return;
+    ++s.fileChanges;
     if (s.db && Exec(s.db, "DELETE FROM prefs")) {
         for (auto& k : keys) s.pending.erase(k);
         return;
@@ -476,6 +498,7 @@ void Prefs::EndBatch() {
     Store& s = S();
     if (s.batch == 0) return;
     if (--s.batch > 0 || !s.db) return;
+    ++s.fileChanges;
     if (s.inTransaction && !Exec(s.db, "COMMIT")) {
         Exec(s.db, "ROLLBACK");
         for (auto& k : s.batchKeys) Failed(s, k);
@@ -483,6 +506,8 @@ void Prefs::EndBatch() {
     s.inTransaction = false;
     s.batchKeys.clear();
 }
+
+uint64_t Prefs::fileChanges() { return S().fileChanges; }
 
 std::vector<Prefs::Entry> Prefs::All() {
     std::vector<Entry> out;

@@ -1,6 +1,7 @@
 #pragma once
 // The persistent key-value store: int, float and string values under string keys, read with a
 // caller-supplied default. Every write is committed when it happens.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -52,6 +53,9 @@ public:
     static void BeginBatch();
     static void EndBatch();
     static std::vector<Entry> All();  // sorted by key
+    // Counts the calls that may have changed the file (writes, removals, batches, opening): a host
+    // that keeps files elsewhere (a browser's database) copies the file out when the count moved.
+    static uint64_t fileChanges();
     // The whole store as one JSON object, key -> value.
     static std::string DumpJson();
 };

@@ -57,7 +57,9 @@ CheckOutcome RunSpriteInput(std::string_view bytes) {
         if (!std::isfinite(info->pivot.x) || !std::isfinite(info->pivot.y)) fail("a pivot that is not finite");
         for (float b : info->border)
             if (!std::isfinite(b) || b < 0) fail("a border that is negative or not finite");
-        if (info->width > eng::Sprites::kMaxImageSide || info->height > eng::Sprites::kMaxImageSide) fail("an image larger than the limit loaded");
+        // A missing image is drawn as the small placeholder, one unit square whatever its pixels per unit.
+        if (!info->missing && (info->width > eng::Sprites::kMaxImageSide || info->height > eng::Sprites::kMaxImageSide))
+            fail("an image larger than the limit loaded");
     } else {
         fail("no sprite (not even the placeholder)");
     }
