@@ -164,6 +164,39 @@ TEST(Http, TheFakeClientRecordsAndAnswersInOrder) {
     EXPECT_EQ(fake.sent[1].url, "http://x/2");
 }
 
+TEST(Http, TheOfflineClientRefusesEveryRequestAtOnce) {
+    eng::OfflineHttpClient offline;
+    const struct {
+        const char* url;
+        HttpError want;
+    } cases[] = {
+        {"https://example.invalid/check", HttpError::Connect},
+        {"HTTP://127.0.0.1:1/x", HttpError::Connect},
+        {"file:///etc/passwd", HttpError::BadUrl},
+        {"", HttpError::BadUrl},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        auto r = offline.PostForm(c.url, {{"a", "1"}}, Short());
+        ASSERT_TRUE(r->Done());
+        EXPECT_EQ(r->Response().error, c.want);
+        EXPECT_FALSE(r->Response().errorText.empty());
+        EXPECT_EQ(r->Response().status, 0);
+        EXPECT_EQ(eng::Http::InFlight(), 0);
+    }
+}
+
+TEST(Http, ARoutineAskingTheOfflineClientGoesOnInItsFirstFrame) {
+    eng::Http::SetClient(std::make_unique<eng::OfflineHttpClient>());
+    eng::World w;
+    auto* asker = w.CreateObject("Asker")->AddComponent<Asker>();
+    asker->url = "https://example.invalid/check";
+    w.Frame();
+    eng::Http::SetClient(nullptr);
+    EXPECT_EQ(asker->framesWaited, 0);
+    EXPECT_EQ(asker->body, "");
+}
+
 // ---------------------------------------------------------------- TLS
 
 namespace {

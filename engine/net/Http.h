@@ -6,7 +6,8 @@
 //   const eng::HttpResponse& r = req->Response();
 //
 // The desktop client runs each request on a worker thread of its own (libcurl's easy interface); the
-// frame only reads an atomic flag, and the answer is handed over once, complete. Nothing runs unless
+// frame only reads an atomic flag, and the answer is handed over once, complete. The browser build
+// has no transport: there every request is refused at once (OfflineHttpClient). Nothing runs unless
 // code asks for a request, so level runs stay free of network work.
 #include <atomic>
 #include <cstddef>
@@ -85,6 +86,13 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
+// Refuses every request at once: Connect for a web address, BadUrl for anything else, with the reason
+// in errorText. The client of builds without a transport.
+class OfflineHttpClient : public HttpClient {
+public:
+    std::shared_ptr<HttpRequest> PostForm(const std::string& url, const HttpForm& form, const HttpOptions& options) override;
+};
+
 // For tests: records every request and answers it with what the test queued (in order), or leaves it
 // pending until the test answers it.
 class FakeHttpClient : public HttpClient {
@@ -106,13 +114,14 @@ private:
     std::vector<HttpResponse> queued_;
 };
 
-// The client the game's code uses: the libcurl one unless a test put another in its place.
+// The client the game's code uses: the platform's one (libcurl, or the offline one in the browser)
+// unless a test put another in its place.
 class Http {
 public:
     static HttpClient& Client();
-    // nullptr: back to the libcurl client.
+    // nullptr: back to the platform's client.
     static void SetClient(std::unique_ptr<HttpClient> c);
-    // Transfers of the libcurl client still running. A headless run paces its frames to the clock
+    // Transfers of the platform's client still running. A headless run paces its frames to the clock
     // while there are any, so that their time limits mean the same as in a window.
     static int InFlight();
 };

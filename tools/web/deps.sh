@@ -24,6 +24,7 @@ PACKAGES=(
   libsdl2-mixer=2.6.2+dfsg-2
   box2d=2.4.1-3
   sqlite3=3.40.1-2+deb12u2
+  openssl=3.0.20-1~deb12u2
 )
 
 log() { echo "tools/web/deps.sh: $*" >&2; }
@@ -140,6 +141,21 @@ log "  sqlite3"
   emar rcs "$PREFIX/lib/libsqlite3.a" sqlite3.o
   cp sqlite3.h sqlite3ext.h "$PREFIX/include/"
 ) || { log "building sqlite3 failed"; exit 1; }
+
+# libcrypto alone (the game uses its digests): plain C, no sockets, threads, modules or engines, so
+# nothing the browser lacks. libssl is not built.
+log "  openssl (libcrypto)"
+(
+  mkdir -p "$BUILD/openssl" && cd "$BUILD/openssl" \
+    && CC=emcc AR=emar RANLIB=emranlib perl "$(srcdir openssl)/Configure" linux-generic32 no-asm no-threads \
+      no-shared no-sock no-dso no-engine no-module no-async no-afalgeng no-secure-memory no-ui-console no-stdio \
+      no-tests --prefix="$PREFIX" --libdir=lib >openssl.log 2>&1 \
+    && make -j"$JOBS" build_generated >>openssl.log 2>&1 \
+    && make -j"$JOBS" libcrypto.a >>openssl.log 2>&1 \
+    && cp libcrypto.a "$PREFIX/lib/" \
+    && mkdir -p "$PREFIX/include/openssl" \
+    && cp "$(srcdir openssl)"/include/openssl/*.h include/openssl/*.h "$PREFIX/include/openssl/"
+) || { log "building openssl failed; see $BUILD/openssl/openssl.log"; tail -n 30 "$BUILD/openssl/openssl.log" >&2; exit 1; }
 
 # nlohmann-json is headers only: the ones of the desktop build (nlohmann-json3-dev) are used as they are.
 cp -r /usr/include/nlohmann "$PREFIX/include/"
