@@ -57,7 +57,7 @@ void StartPanel::Init() {
 
 void StartPanel::BtnEvent() {
     BasePanelUI::BtnEvent();
-    auto wire = [this](eng::Ref<eng::Button>& b, eng::Delegate<void()> d) {
+    auto wire = [](eng::Ref<eng::Button>& b, eng::Delegate<void()> d) {
         if (eng::Button* btn = b.get()) btn->onClick.AddListener(std::move(d));
     };
     using D = eng::Delegate<void()>;
