@@ -59,6 +59,7 @@ PAL = {
 }
 
 PINK = rgb('#FF8FA3')
+PALE_WOOD = pal('#E6E1DA', '#FAF7F2', '#B9B1A6')
 
 
 def disabled(p):
@@ -1027,8 +1028,9 @@ def w_coin(cv):
     shine(cv, s, inset=6, thick=6, alpha=0.7, dx=-5)
 
 
-def w_key(cv):
-    g = PAL['gold']
+def w_key(cv, tintable=False):
+    # The tintable key is pale steel, so a red, yellow or blue tint shows as that colour.
+    g = PAL['steel'] if tintable else PAL['gold']
     bow = Circle(36, 64, 24) - Circle(36, 64, 11)
     shaft = RoundRect(52, 57, 118, 71, 4)
     teeth = RoundRect(92, 64, 102, 88, 3) | RoundRect(106, 64, 116, 94, 3)
@@ -1038,8 +1040,9 @@ def w_key(cv):
     shine(cv, Circle(36, 64, 24), inset=4, thick=5, alpha=0.6)
 
 
-def w_door(cv):
-    p = PAL['wood']
+def w_door(cv, tintable=False):
+    # The tintable door is pale wood with the same grain, for the coloured doors of the key puzzles.
+    p = PALE_WOOD if tintable else PAL['wood']
     s = RoundRect(10, 12, 118, 252, (54, 54, 4, 4))
     cv.fill(s.grow(5), OUT)
     cv.fill(s, vgrad(12, p['light'], 252, p['base']))
@@ -1650,6 +1653,8 @@ def build_registry():
     add(f'{ART}/world/coin.png', 128, 128, w_coin)
     add(f'{ART}/world/key.png', 128, 128, w_key)
     add(f'{ART}/world/door.png', 128, 256, w_door, note='1x2 units, locked door')
+    add(f'{ART}/world/key_tint.png', 128, 128, w_key, True, note='pale: takes the colour of its tint')
+    add(f'{ART}/world/door_tint.png', 128, 256, w_door, True, note='1x2 units, pale: takes the colour of its tint')
     add(f'{ART}/world/lever_off.png', 128, 128, w_lever, False)
     add(f'{ART}/world/lever_on.png', 128, 128, w_lever, True)
     for frame in ('walk1', 'walk2', 'flat'):
