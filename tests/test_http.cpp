@@ -24,6 +24,8 @@ using eng::HttpError;
 using testsupport::LocalHttpServer;
 
 namespace {
+// The answer lives in the request: a request made in the call itself would be gone before the answer is read.
+const eng::HttpResponse& Wait(std::shared_ptr<eng::HttpRequest>&&) = delete;
 const eng::HttpResponse& Wait(const std::shared_ptr<eng::HttpRequest>& r) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!r->Done() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -76,7 +78,8 @@ TEST(Http, EachWayOfFailingIsNamed) {
     for (const Case& c : cases) {
         server.SetAnswer(c.answer);
         const auto start = std::chrono::steady_clock::now();
-        const eng::HttpResponse& a = Wait(client.PostForm(c.url, {{"a", "1"}}, Short()));
+        const auto request = client.PostForm(c.url, {{"a", "1"}}, Short());  // keeps the answer alive
+        const eng::HttpResponse& a = Wait(request);
         EXPECT_EQ(a.error, c.want) << c.what << ": " << eng::HttpErrorName(a.error) << " " << a.errorText;
         EXPECT_FALSE(a.errorText.empty()) << c.what;
         EXPECT_TRUE(a.body.empty()) << c.what;
@@ -250,7 +253,8 @@ TEST(Http, AnHttpsServerWhoseCertificateIsNotTrustedIsRefused) {
     const bool started = std::fgets(line, sizeof line, server) != nullptr;
     if (started) {
         eng::CurlHttpClient client;
-        const eng::HttpResponse& a = Wait(client.PostForm("https://127.0.0.1:" + std::string(line, std::strcspn(line, "\n")) + "/check", {}, Short()));
+        const auto request = client.PostForm("https://127.0.0.1:" + std::string(line, std::strcspn(line, "\n")) + "/check", {}, Short());
+        const eng::HttpResponse& a = Wait(request);
         EXPECT_EQ(a.error, HttpError::Connect) << a.errorText;
         EXPECT_NE(a.errorText.find("certificate"), std::string::npos) << a.errorText;
         EXPECT_EQ(a.status, 0);
