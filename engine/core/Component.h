@@ -97,6 +97,11 @@ private:
     bool startQueued_ = false;
     bool enabledCalled_ = false;  // OnEnable delivered without a matching OnDisable
     uint8_t idleHooks_ = 0;       // kIdle* bits: the per-frame hooks this type leaves empty
+    // Same bits: the passes that found the component ineligible (disabled, not started, inactive) and
+    // the passes whose list (or pending merge) holds it.
+    uint8_t parkedHooks_ = 0;
+    uint8_t inHookLists_ = 0;
+    uint64_t hookSeq_ = 0;  // creation order in the world's hook lists
 };
 
 }  // namespace eng
