@@ -403,6 +403,50 @@ TEST_F(PhysicsTest, QueriesSeeTransformsMovedByCodeAtOnce) {
     EXPECT_EQ(Physics2D::OverlapPoint({10, 20}), block->GetComponent<Collider2D>());
 }
 
+// Every way code can move a collider between two queries of one frame is seen by the second query;
+// settings written straight into a collider's fields reshape it at the next step.
+TEST_F(PhysicsTest, QueriesSeeEveryKindOfTransformChangeBetweenThem) {
+    GameObject* parent = w->CreateObject("Parent");
+    GameObject* other = w->CreateObject("Other");
+    other->transform()->SetPosition(Vec2{0, -30});
+    GameObject* block = Make("Block", {0, 0}, Kind::None, {4, 0.5f});
+    block->transform()->SetParent(parent->transform());
+    auto* box = block->GetComponent<BoxCollider2D>();
+    Frames(1);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        Vec2 hit, miss;
+    };
+    const Case cases[] = {
+        {"local position", [&] { block->transform()->SetLocalPosition({10, 0, 0}); }, {11.5f, 0}, {0, 0}},
+        {"parent's local position", [&] { parent->transform()->SetLocalPosition({0, 5, 0}); }, {11.5f, 5}, {11.5f, 0}},
+        {"local rotation", [&] { block->transform()->SetLocalRotation(Quat::Euler({0, 0, 90})); }, {10, 6.5f}, {11.5f, 5}},
+        {"local Euler angles", [&] { block->transform()->SetLocalEulerAngles({0, 0, 0}); }, {11.5f, 5}, {10, 6.5f}},
+        {"parent's rotation", [&] { parent->transform()->SetRotation(Quat::Euler({0, 0, 180})); }, {-11.5f, 5}, {11.5f, 5}},
+        {"world position", [&] { block->transform()->SetPosition(Vec2{3, 3}); }, {4.5f, 3}, {-11.5f, 5}},
+        // Local pose (-3, 2) under the turned parent, kept by the moves below.
+        {"moved to another parent", [&] { block->transform()->SetParent(other->transform(), false); }, {-4.5f, -28}, {4.5f, 3}},
+        {"back to the root", [&] { block->transform()->SetParent(nullptr, false); }, {-4.5f, 2}, {-4.5f, -28}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        EXPECT_EQ(Physics2D::OverlapPoint(k.miss), box);  // the old place, just before the change
+        k.change();
+        EXPECT_EQ(Physics2D::OverlapPoint(k.hit), box);
+        EXPECT_EQ(Physics2D::OverlapPoint(k.miss), nullptr);
+        Frames(1);
+    }
+    // Beyond the old fixture's box: found only if the fixture was rebuilt.
+    box->size_ = {8, 0.5f};
+    Frames(1);
+    EXPECT_EQ(Physics2D::OverlapPoint({0.5f, 2}), box);
+    box->offset_ = {2, 0};
+    Frames(1);
+    EXPECT_EQ(Physics2D::OverlapPoint({2.5f, 2}), box);
+    EXPECT_EQ(Physics2D::OverlapPoint({-6, 2}), nullptr);
+}
+
 TEST_F(PhysicsTest, ForceActsOverOneStepAndImpulseAtOnce) {
     GameObject* go = Make("Body", {0, 0}, Kind::Dynamic);
     auto* rb = go->GetComponent<Rigidbody2D>();

@@ -616,7 +616,11 @@ void PhysicsWorld2D::OnComponentDestroyed(Component* c) {
 // ---------------------------------------------------------------- step
 
 void PhysicsWorld2D::SyncTransforms() {
+    // Every active body matched its transform when the epoch was taken (bodies made or woken since
+    // start from their transform; write-backs move transforms, which moves the epoch on).
+    if (syncedEpoch_ == Transform::poseEpoch()) return;
     for (size_t i = 0; i < bodies_.size(); ++i) SyncPose(bodies_[i]);
+    syncedEpoch_ = Transform::poseEpoch();
 }
 
 void PhysicsWorld2D::OnFixedStep(double dt) {
@@ -637,6 +641,14 @@ void PhysicsWorld2D::OnFixedStep(double dt) {
             Attach(cs);
             continue;
         }
+        // The local shape follows from the transforms between the collider and its body and from the
+        // collider's settings: when none of them changed since it was last found up to date, it still is.
+        Collider2D* c = cs->c;
+        const Vec2 size = cs->isCircle ? Vec2{} : static_cast<BoxCollider2D*>(c)->size_;
+        const float radius = cs->isCircle ? static_cast<CircleCollider2D*>(c)->radius_ : 0.0f;
+        const uint64_t epoch = Transform::poseEpoch();
+        if (!cs->dirty && cs->shapeEpoch == epoch && c->offset_ == cs->seenOffset && size == cs->seenSize && radius == cs->seenRadius)
+            continue;
         probe.c = cs->c;
         probe.body = cs->body;
         probe.isCircle = cs->isCircle;
@@ -647,12 +659,17 @@ void PhysicsWorld2D::OnFixedStep(double dt) {
             BuildFixture(cs);
             ApplyMass(cs->body);
         }
+        cs->shapeEpoch = epoch;
+        cs->seenOffset = c->offset_;
+        cs->seenSize = size;
+        cs->seenRadius = radius;
     }
 
     const float h = float(dt);
+    const bool posesRead = syncedEpoch_ == Transform::poseEpoch();
     for (BodyState* b : bodies_) {
         if (!b->body || !b->active) continue;
-        SyncPose(b);
+        if (!posesRead) SyncPose(b);
         if (b->moving) {
             if (b->body->GetType() == b2_staticBody) {
                 b->body->SetTransform(B(b->moveTarget), b->body->GetAngle());
@@ -665,6 +682,7 @@ void PhysicsWorld2D::OnFixedStep(double dt) {
         }
         b->preStepVel = V(b->body->GetLinearVelocity());
     }
+    syncedEpoch_ = Transform::poseEpoch();
 
     // New overlaps of moved, retyped or rebuilt bodies take part in this step's contact update.
     const_cast<b2ContactManager&>(world_->GetContactManager()).FindNewContacts();
@@ -772,14 +790,30 @@ void PhysicsWorld2D::CollectStaticOverlaps() {
     // Box2D pairs no two non-dynamic bodies: overlaps of triggers among them are found here, at the
     // moment Box2D updates its own contacts (the start of the step).
     const b2BroadPhase& bp = world_->GetContactManager().m_broadPhase;
+    // A fixture's tight box is computed once per search, whether it is searched from or found.
+    const uint64_t search = ++overlapSearch_;
+    auto tightBox = [search](ColliderState* s, const b2Shape* shape, const b2Transform& xf) {
+        if (s->tightBoxSearch != search) {
+            b2AABB box;
+            shape->ComputeAABB(&box, xf, 0);
+            s->tightBox[0] = box.lowerBound.x;
+            s->tightBox[1] = box.lowerBound.y;
+            s->tightBox[2] = box.upperBound.x;
+            s->tightBox[3] = box.upperBound.y;
+            s->tightBoxSearch = search;
+        }
+        b2AABB box;
+        box.lowerBound.Set(s->tightBox[0], s->tightBox[1]);
+        box.upperBound.Set(s->tightBox[2], s->tightBox[3]);
+        return box;
+    };
     for (ColliderState* cs : colliders_) {
         if (!cs->fixture || !cs->c->isTrigger_) continue;
         b2Body* body = cs->body->body;
         if (body->GetType() == b2_dynamicBody || !body->IsEnabled()) continue;
         const b2Shape* shape = cs->fixture->GetShape();
         const b2Transform& xf = body->GetTransform();
-        b2AABB box;
-        shape->ComputeAABB(&box, xf, 0);
+        const b2AABB box = tightBox(cs, shape, xf);
         auto cb = MakeCb(&bp, [&](ColliderState* o) {
             if (o == cs || o->body == cs->body) return;
             b2Body* ob = o->body->body;
@@ -787,8 +821,7 @@ void PhysicsWorld2D::CollectStaticOverlaps() {
             // The exact test only where the tight boxes meet (the tree's boxes are fattened); the
             // slack covers the distance under which the exact test still reports an overlap.
             const b2Shape* other = o->fixture->GetShape();
-            b2AABB otherBox;
-            other->ComputeAABB(&otherBox, ob->GetTransform(), 0);
+            const b2AABB otherBox = tightBox(o, other, ob->GetTransform());
             constexpr float kSlack = 1e-4f;
             if (otherBox.lowerBound.x > box.upperBound.x + kSlack || box.lowerBound.x > otherBox.upperBound.x + kSlack ||
                 otherBox.lowerBound.y > box.upperBound.y + kSlack || box.lowerBound.y > otherBox.upperBound.y + kSlack)
@@ -818,9 +851,15 @@ void PhysicsWorld2D::DeliverSide(const Event& e, bool toB) {
     receivers_.clear();
     GameObject* first = ownC->gameObject();
     GameObject* second = own->body->go;
-    auto collect = [this](GameObject* g) {
+    static constexpr Component::ContactHook kHooks[2][3] = {
+        {Component::kCollisionEnterHook, Component::kCollisionStayHook, Component::kCollisionExitHook},
+        {Component::kTriggerEnterHook, Component::kTriggerStayHook, Component::kTriggerExitHook}};
+    const Component::ContactHook hook = kHooks[e.pair.trigger ? 1 : 0][int(e.kind)];
+    // Components whose type leaves this notification empty are not called (the call would do nothing).
+    auto collect = [this, hook](GameObject* g) {
         if (!g->IsAlive() || !g->activeInHierarchy()) return;
-        for (auto& comp : g->components()) receivers_.push_back(comp->id());
+        for (auto& comp : g->components())
+            if (!comp->LeavesContactHookEmpty(hook)) receivers_.push_back(comp->id());
     };
     collect(first);
     if (second != first) collect(second);

@@ -54,6 +54,13 @@ struct ColliderState {
     GameObject* parentSeen = nullptr;
     bool dirty = true;
     bool isCircle = false;  // the collider's kind, fixed
+    // The shape was last found up to date at this pose epoch, from these collider settings.
+    uint64_t shapeEpoch = 0;
+    Vec2 seenOffset, seenSize;
+    float seenRadius = 0;
+    // Tight box of the fixture (lower x, y, upper x, y), computed once per search for static overlaps.
+    float tightBox[4] = {0, 0, 0, 0};
+    uint64_t tightBoxSearch = 0;
     // Shape in body coordinates, as built.
     bool circle = false;
     Vec2 center, half;
@@ -169,6 +176,9 @@ private:
     int states_ = 0;  // component states alive
     Vec2 gravitySet_;
     double lastStepTime_ = 0;
+    // Every active body's pose was last read from its transform at this pose epoch (0: not yet).
+    uint64_t syncedEpoch_ = 0;
+    uint64_t overlapSearch_ = 0;  // count of searches for static overlaps
     double stepDt_ = 0.02;
     bool delivering_ = false;
 };
