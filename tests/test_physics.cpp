@@ -234,6 +234,48 @@ TEST_F(PhysicsTest, TriggerOverlapsForEveryPairingOfBodies) {
     }
 }
 
+// Two triggers that never move: their overlap follows each reshaping and each move by code. The
+// circle meets the box's corner, so the tight boxes meet before and after each reshaping and only
+// the exact test tells; a component without the hooks on the same object does not stop the others.
+TEST_F(PhysicsTest, StillTriggersFollowEveryReshapeAndMove) {
+    GameObject* a = w->CreateObject("A");
+    auto* circle = a->AddComponent<CircleCollider2D>();
+    circle->SetRadius(0.5f);
+    circle->SetIsTrigger(true);
+    GameObject* b = Make("B", {0.8f, 0.8f}, Kind::None, {1, 1}, true);
+    a->AddComponent<Stepper>();
+    auto* rec = a->AddComponent<Recorder>();
+    auto* box = b->GetComponent<BoxCollider2D>();
+    auto frames = [&](int n) {
+        rec->tEnter = rec->tStay = rec->tExit = 0;
+        Frames(n);
+        return std::to_string(rec->tEnter) + " " + std::to_string(rec->tStay > 0) + " " + std::to_string(rec->tExit);
+    };
+    EXPECT_EQ(frames(5), "1 1 0");
+    EXPECT_EQ(frames(5), "0 1 0");
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        const char* after;  // enters, any stays, exits over the next frames
+    };
+    const Case cases[] = {
+        {"shrunk apart in place", [&] { box->SetSize({0.7f, 0.7f}); }, "0 0 1"},
+        {"grown back in place", [&] { box->SetSize({1, 1}); }, "1 1 0"},
+        {"size written straight into the field", [&] { box->size_ = {0.7f, 0.7f}; }, "0 0 1"},
+        {"offset toward the other", [&] { box->SetOffset({-0.2f, -0.2f}); }, "1 1 0"},
+        {"moved away", [&] { b->transform()->SetPosition(Vec2{3, 0}); }, "0 0 1"},
+        {"moved back", [&] { b->transform()->SetPosition(Vec2{0.8f, 0.8f}); }, "1 1 0"},
+        {"scaled down", [&] { b->transform()->SetLocalScale({0.5f, 0.5f, 1}); }, "0 0 1"},
+        {"circle grown in place", [&] { circle->SetRadius(0.8f); }, "1 1 0"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        k.change();
+        EXPECT_EQ(frames(5), k.after);
+        EXPECT_EQ(frames(5), std::string("0 ") + (k.after[0] == '1' ? "1" : "0") + " 0");
+    }
+}
+
 TEST_F(PhysicsTest, CallbacksMayDestroyAndDeactivateSafely) {
     // The zone is created first, so it hears each overlap before the boxes do.
     GameObject* zone = Make("Zone", {0, 0}, Kind::None, {10, 2}, true);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/input/Gestures.h"
 #include "engine/input/StagePointer.h"
@@ -56,6 +57,8 @@ bool PairLess(const PhysicsWorld2D::Pair& x, const PhysicsWorld2D::Pair& y) {
     return x.trigger < y.trigger;
 }
 bool PairSame(const PhysicsWorld2D::Pair& x, const PhysicsWorld2D::Pair& y) { return x.key() == y.key() && x.trigger == y.trigger; }
+
+static_assert(sizeof(b2Transform) == 4 * sizeof(float), "a pose is kept as four floats");
 
 ColliderState* StateOf(b2Fixture* f) { return reinterpret_cast<ColliderState*>(f->GetUserData().pointer); }
 
@@ -588,6 +591,7 @@ void PhysicsWorld2D::BuildFixture(ColliderState* cs) {
         fd.shape = &poly;
     }
     cs->fixture = cs->body->body->CreateFixture(&fd);
+    cs->fixtureSerial = ++fixtureSerial_;
     c->fixture = cs->fixture;
     cs->dirty = false;
 }
@@ -814,6 +818,10 @@ void PhysicsWorld2D::CollectStaticOverlaps() {
         const b2Shape* shape = cs->fixture->GetShape();
         const b2Transform& xf = body->GetTransform();
         const b2AABB box = tightBox(cs, shape, xf);
+        if (cs->overlapMemoFixture != cs->fixtureSerial) {
+            cs->overlapMemoCount = 0;
+            cs->overlapMemoFixture = cs->fixtureSerial;
+        }
         auto cb = MakeCb(&bp, [&](ColliderState* o) {
             if (o == cs || o->body == cs->body) return;
             b2Body* ob = o->body->body;
@@ -826,7 +834,31 @@ void PhysicsWorld2D::CollectStaticOverlaps() {
             if (otherBox.lowerBound.x > box.upperBound.x + kSlack || box.lowerBound.x > otherBox.upperBound.x + kSlack ||
                 otherBox.lowerBound.y > box.upperBound.y + kSlack || box.lowerBound.y > otherBox.upperBound.y + kSlack)
                 return;
-            if (!b2TestOverlap(shape, 0, other, 0, xf, ob->GetTransform())) return;
+            const b2Transform& oxf = ob->GetTransform();
+            ColliderState::OverlapMemo* memo = nullptr;
+            for (int k = 0; k < cs->overlapMemoCount; ++k)
+                if (cs->overlapMemo[k].other == o->fixtureSerial) {
+                    memo = &cs->overlapMemo[k];
+                    break;
+                }
+            bool overlap;
+            if (memo && std::memcmp(memo->pose, &xf, sizeof memo->pose) == 0 &&
+                std::memcmp(memo->otherPose, &oxf, sizeof memo->otherPose) == 0) {
+                overlap = memo->overlap;
+            } else {
+                overlap = b2TestOverlap(shape, 0, other, 0, xf, oxf);
+                if (!memo && cs->overlapMemoCount < ColliderState::kOverlapMemos) {
+                    memo = &cs->overlapMemo[cs->overlapMemoCount++];
+                    memo->other = o->fixtureSerial;
+                }
+                if (memo) {
+                    std::memcpy(memo->pose, &xf, sizeof memo->pose);
+                    std::memcpy(memo->otherPose, &oxf, sizeof memo->otherPose);
+                    memo->overlap = overlap;
+                }
+            }
+            if (memo) memo->search = search;
+            if (!overlap) return;
             Pair p;
             p.a = cs->seq < o->seq ? cs : o;
             p.b = cs->seq < o->seq ? o : cs;
@@ -834,6 +866,11 @@ void PhysicsWorld2D::CollectStaticOverlaps() {
             cur_.push_back(p);
         });
         bp.Query(&cb, box);
+        // Fixtures not met this time leave the memo.
+        int kept = 0;
+        for (int k = 0; k < cs->overlapMemoCount; ++k)
+            if (cs->overlapMemo[k].search == search) cs->overlapMemo[kept++] = cs->overlapMemo[k];
+        cs->overlapMemoCount = kept;
     }
 }
 

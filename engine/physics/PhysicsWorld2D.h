@@ -61,6 +61,21 @@ struct ColliderState {
     // Tight box of the fixture (lower x, y, upper x, y), computed once per search for static overlaps.
     float tightBox[4] = {0, 0, 0, 0};
     uint64_t tightBoxSearch = 0;
+    // Unique among the fixtures this world has built (0: none yet).
+    uint64_t fixtureSerial = 0;
+    // For a trigger on a non-dynamic body: the exact overlap test against the fixtures it met in the
+    // last search, with the poses (position, rotation sine and cosine) both fixtures had then; the
+    // test is a function of the two shapes and poses, so an unchanged pair is not tested again.
+    struct OverlapMemo {
+        uint64_t other = 0;  // the other fixture's serial
+        float pose[4] = {0, 0, 0, 0}, otherPose[4] = {0, 0, 0, 0};
+        uint64_t search = 0;
+        bool overlap = false;
+    };
+    static constexpr int kOverlapMemos = 6;
+    OverlapMemo overlapMemo[kOverlapMemos];
+    int overlapMemoCount = 0;
+    uint64_t overlapMemoFixture = 0;  // the fixture serial the memo was made for
     // Shape in body coordinates, as built.
     bool circle = false;
     Vec2 center, half;
@@ -179,6 +194,7 @@ private:
     // Every active body's pose was last read from its transform at this pose epoch (0: not yet).
     uint64_t syncedEpoch_ = 0;
     uint64_t overlapSearch_ = 0;  // count of searches for static overlaps
+    uint64_t fixtureSerial_ = 0;
     double stepDt_ = 0.02;
     bool delivering_ = false;
 };
