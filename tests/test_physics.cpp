@@ -243,6 +243,8 @@ TEST_F(PhysicsTest, StillTriggersFollowEveryReshapeAndMove) {
     circle->SetRadius(0.5f);
     circle->SetIsTrigger(true);
     GameObject* b = Make("B", {0.8f, 0.8f}, Kind::None, {1, 1}, true);
+    GameObject* holder = w->CreateObject("Holder");
+    b->transform()->SetParent(holder->transform());
     a->AddComponent<Stepper>();
     auto* rec = a->AddComponent<Recorder>();
     auto* box = b->GetComponent<BoxCollider2D>();
@@ -267,6 +269,7 @@ TEST_F(PhysicsTest, StillTriggersFollowEveryReshapeAndMove) {
         {"moved back", [&] { b->transform()->SetPosition(Vec2{0.8f, 0.8f}); }, "1 1 0"},
         {"scaled down", [&] { b->transform()->SetLocalScale({0.5f, 0.5f, 1}); }, "0 0 1"},
         {"circle grown in place", [&] { circle->SetRadius(0.8f); }, "1 1 0"},
+        {"its parent scaled up", [&] { holder->transform()->SetLocalScale({2, 2, 1}); }, "0 0 1"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);

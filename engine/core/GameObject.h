@@ -65,15 +65,19 @@ public:
     Transform* Find(std::string_view path) const;
     bool IsChildOf(const Transform* ancestor) const;
 
-    // Changes whenever any transform's local position, rotation, scale or parent changes: what is
+    // Moves on whenever any transform's local position, rotation, scale or parent changes: what is
     // derived from world poses stays valid while it does not.
     static uint64_t poseEpoch() { return poseEpoch_; }
+    // The epoch of the last change of this transform or of one of its parents: the world pose is the
+    // same as at any epoch at or after it.
+    uint64_t chainPoseStamp() const;
 
 private:
     friend class GameObject;
     friend class World;
-    static void PoseChanged() { ++poseEpoch_; }
+    void PoseChanged() { poseStamp_ = ++poseEpoch_; }
     static inline uint64_t poseEpoch_ = 1;
+    uint64_t poseStamp_ = 0;
     GameObject* go_;
     Vec3 localPos_{};
     Quat localRot_{};
@@ -170,5 +174,12 @@ private:
     mutable bool chainActive_ = false;
     mutable uint64_t activeEpoch_ = 0;
 };
+
+inline uint64_t Transform::chainPoseStamp() const {
+    uint64_t s = poseStamp_;
+    for (const GameObject* p = parent_; p; p = p->transform_.parent_)
+        if (p->transform_.poseStamp_ > s) s = p->transform_.poseStamp_;
+    return s;
+}
 
 }  // namespace eng

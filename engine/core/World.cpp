@@ -62,7 +62,7 @@ void World::DetachFromParent(GameObject* g) {
         auto& v = p->transform_.children_;
         v.erase(std::remove(v.begin(), v.end(), g), v.end());
         g->transform_.parent_ = nullptr;
-        Transform::PoseChanged();
+        g->transform_.PoseChanged();
         GameObject::HierarchyChanged();
     } else if (g->world_) {
         roots_.erase(std::remove(roots_.begin(), roots_.end(), g), roots_.end());
@@ -107,7 +107,7 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
     if (parent && parent->gameObject()->world_ == this) {
         raw->transform_.parent_ = parent->gameObject();
         parent->children_.push_back(raw);
-        Transform::PoseChanged();
+        raw->transform_.PoseChanged();
         GameObject::HierarchyChanged();
     } else {
         roots_.push_back(raw);
@@ -122,7 +122,7 @@ GameObject* World::CreatePrototype(std::string name, Transform* parent) {
     if (parent) {
         raw->transform_.parent_ = parent->gameObject();
         parent->children_.push_back(raw);
-        Transform::PoseChanged();
+        raw->transform_.PoseChanged();
         GameObject::HierarchyChanged();
     }
     return raw;
@@ -324,7 +324,7 @@ GameObject* World::CopyTree(const GameObject* original, Transform* parent, bool 
         dst->transform_.localPos_ = src->transform_.localPos_;
         dst->transform_.localRot_ = src->transform_.localRot_;
         dst->transform_.localScale_ = src->transform_.localScale_;
-        Transform::PoseChanged();
+        dst->transform_.PoseChanged();
         ctx.map[src->id().index] = {src->id(), dst->id()};
         for (auto& c : src->components_) {
             if (!c->type_ || !c->type_->create) {
@@ -350,7 +350,7 @@ GameObject* World::CopyTree(const GameObject* original, Transform* parent, bool 
         if (!prototype) roots_.erase(std::remove(roots_.begin(), roots_.end(), root), roots_.end());
         root->transform_.parent_ = parent->gameObject();
         parent->children_.push_back(root);
-        Transform::PoseChanged();
+        root->transform_.PoseChanged();
         GameObject::HierarchyChanged();
     }
     return root;

@@ -243,6 +243,7 @@ BodyState* PhysicsWorld2D::EnsureBody(Rigidbody2D* rb) {
         rb->body = b->body;
         b->syncedPos = p.xy();
         b->syncedRot = q;
+        b->syncedStamp = Transform::poseEpoch();
         b->lastBodyPos = p.xy();
         b->lastBodyAngle = def.angle;
         b->prevPos = b->curPos = p.xy();
@@ -275,6 +276,7 @@ BodyState* PhysicsWorld2D::StaticBodyFor(GameObject* go) {
     b->body = world_->CreateBody(&def);
     b->syncedPos = b->lastBodyPos = b->prevPos = b->curPos = p.xy();
     b->syncedRot = q;
+    b->syncedStamp = Transform::poseEpoch();
     b->lastBodyAngle = def.angle;
     bodies_.push_back(b);
     return b;
@@ -354,6 +356,7 @@ bool PhysicsWorld2D::SyncPose(BodyState* b) {
     Quat q = t->rotation();
     bool samePos = p.x == b->syncedPos.x && p.y == b->syncedPos.y;
     bool sameRot = SameQuat(q, b->syncedRot);
+    b->syncedStamp = Transform::poseEpoch();
     if (samePos && sameRot) return false;
     Vec2 pos = samePos ? V(b->body->GetPosition()) : p.xy();
     float angle = sameRot ? b->body->GetAngle() : ZAngle(q);
@@ -384,6 +387,7 @@ void PhysicsWorld2D::WriteBack(BodyState* b) {
     }
     b->syncedPos = t->position().xy();
     b->syncedRot = t->rotation();
+    b->syncedStamp = Transform::poseEpoch();
     b->lastBodyPos = pos;
     b->lastBodyAngle = angle;
 }
@@ -623,7 +627,11 @@ void PhysicsWorld2D::SyncTransforms() {
     // Every active body matched its transform when the epoch was taken (bodies made or woken since
     // start from their transform; write-backs move transforms, which moves the epoch on).
     if (syncedEpoch_ == Transform::poseEpoch()) return;
-    for (size_t i = 0; i < bodies_.size(); ++i) SyncPose(bodies_[i]);
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        BodyState* b = bodies_[i];
+        if (b->body && b->active && b->go->transform()->chainPoseStamp() <= b->syncedStamp) continue;  // still matches
+        SyncPose(b);
+    }
     syncedEpoch_ = Transform::poseEpoch();
 }
 
@@ -651,7 +659,8 @@ void PhysicsWorld2D::OnFixedStep(double dt) {
         const Vec2 size = cs->isCircle ? Vec2{} : static_cast<BoxCollider2D*>(c)->size_;
         const float radius = cs->isCircle ? static_cast<CircleCollider2D*>(c)->radius_ : 0.0f;
         const uint64_t epoch = Transform::poseEpoch();
-        if (!cs->dirty && cs->shapeEpoch == epoch && c->offset_ == cs->seenOffset && size == cs->seenSize && radius == cs->seenRadius)
+        if (!cs->dirty && c->transform()->chainPoseStamp() <= cs->shapeEpoch && c->offset_ == cs->seenOffset &&
+            size == cs->seenSize && radius == cs->seenRadius)
             continue;
         probe.c = cs->c;
         probe.body = cs->body;
@@ -673,7 +682,7 @@ void PhysicsWorld2D::OnFixedStep(double dt) {
     const bool posesRead = syncedEpoch_ == Transform::poseEpoch();
     for (BodyState* b : bodies_) {
         if (!b->body || !b->active) continue;
-        if (!posesRead) SyncPose(b);
+        if (!posesRead && b->go->transform()->chainPoseStamp() > b->syncedStamp) SyncPose(b);
         if (b->moving) {
             if (b->body->GetType() == b2_staticBody) {
                 b->body->SetTransform(B(b->moveTarget), b->body->GetAngle());

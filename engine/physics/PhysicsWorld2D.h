@@ -33,6 +33,7 @@ struct BodyState {
     // Transform pose as last read or written; a difference means code moved the object.
     Vec2 syncedPos;
     Quat syncedRot;
+    uint64_t syncedStamp = 0;  // the pose epoch at which the transform last matched syncedPos and syncedRot
     // Box2D pose as last set or written back.
     Vec2 lastBodyPos;
     float lastBodyAngle = 0;
@@ -54,7 +55,8 @@ struct ColliderState {
     GameObject* parentSeen = nullptr;
     bool dirty = true;
     bool isCircle = false;  // the collider's kind, fixed
-    // The shape was last found up to date at this pose epoch, from these collider settings.
+    // The shape was last found up to date at this pose epoch, from these collider settings (it stays
+    // so while no transform from the collider's object up changes).
     uint64_t shapeEpoch = 0;
     Vec2 seenOffset, seenSize;
     float seenRadius = 0;
@@ -191,7 +193,7 @@ private:
     int states_ = 0;  // component states alive
     Vec2 gravitySet_;
     double lastStepTime_ = 0;
-    // Every active body's pose was last read from its transform at this pose epoch (0: not yet).
+    // Every active body matched its transform at this pose epoch (0: not yet).
     uint64_t syncedEpoch_ = 0;
     uint64_t overlapSearch_ = 0;  // count of searches for static overlaps
     uint64_t fixtureSerial_ = 0;
