@@ -596,6 +596,7 @@ void PhysicsWorld2D::BuildFixture(ColliderState* cs) {
     }
     cs->fixture = cs->body->body->CreateFixture(&fd);
     cs->fixtureSerial = ++fixtureSerial_;
+    cs->proxy = nullptr;
     c->fixture = cs->fixture;
     cs->dirty = false;
 }
@@ -604,6 +605,7 @@ void PhysicsWorld2D::DestroyFixture(ColliderState* cs) {
     if (!cs->fixture) return;
     cs->body->body->DestroyFixture(cs->fixture);
     cs->fixture = nullptr;
+    cs->proxy = nullptr;
     cs->c->fixture = nullptr;
 }
 
@@ -799,7 +801,80 @@ void PhysicsWorld2D::CollectPairs() {
     cur_.erase(std::unique(cur_.begin(), cur_.end(), PairSame), cur_.end());
 }
 
+bool PhysicsWorld2D::StaticSnap::operator==(const StaticSnap& o) const {
+    return cs == o.cs && serial == o.serial && trigger == o.trigger && std::memcmp(pose, o.pose, sizeof pose) == 0 &&
+           std::memcmp(fat, o.fat, sizeof fat) == 0;
+}
+
+b2FixtureProxy* PhysicsWorld2D::FindProxy(ColliderState* cs) const {
+    // The tree's box of a proxy holds the proxy's own box: a search with the latter meets it.
+    struct Finder {
+        const b2BroadPhase* bp;
+        const b2Fixture* fixture;
+        b2FixtureProxy* found = nullptr;
+        bool QueryCallback(int32 id) {
+            auto* proxy = static_cast<b2FixtureProxy*>(bp->GetUserData(id));
+            if (proxy->fixture != fixture) return true;
+            found = proxy;
+            return false;
+        }
+    };
+    const b2BroadPhase& bp = world_->GetContactManager().m_broadPhase;
+    Finder f{&bp, cs->fixture};
+    bp.Query(&f, cs->fixture->GetAABB(0));
+    return f.found;
+}
+
 void PhysicsWorld2D::CollectStaticOverlaps() {
+    // The search below depends only on the non-dynamic fixtures in the broad phase: their shapes,
+    // poses, trigger flags and the tree's boxes of them (dynamic ones are passed over). When none of
+    // these changed since the last search, its pairs are still the answer.
+    const b2BroadPhase& bp = world_->GetContactManager().m_broadPhase;
+    bool same = staticSnapValid_;
+    size_t n = 0;
+    for (ColliderState* cs : colliders_) {
+        if (!cs->fixture) continue;
+        b2Body* body = cs->body->body;
+        if (body->GetType() == b2_dynamicBody || !body->IsEnabled()) continue;
+        if (!cs->proxy) cs->proxy = FindProxy(cs);
+        StaticSnap snap;
+        snap.cs = cs;
+        snap.serial = cs->fixtureSerial;
+        snap.trigger = cs->c->isTrigger_;
+        std::memcpy(snap.pose, &body->GetTransform(), sizeof snap.pose);
+        if (cs->proxy) {
+            const b2AABB& fat = bp.GetFatAABB(cs->proxy->proxyId);
+            snap.fat[0] = fat.lowerBound.x;
+            snap.fat[1] = fat.lowerBound.y;
+            snap.fat[2] = fat.upperBound.x;
+            snap.fat[3] = fat.upperBound.y;
+        } else {
+            same = false;  // not found in the tree: searched each time
+        }
+        if (n < staticSnap_.size()) {
+            if (same && !(staticSnap_[n] == snap)) same = false;
+            staticSnap_[n] = snap;
+        } else {
+            same = false;
+            staticSnap_.push_back(snap);
+        }
+        ++n;
+    }
+    if (n != staticSnap_.size()) {
+        same = false;
+        staticSnap_.resize(n);
+    }
+    if (same) {
+        cur_.insert(cur_.end(), staticPairs_.begin(), staticPairs_.end());
+        return;
+    }
+    const size_t first = cur_.size();
+    SearchStaticOverlaps();
+    staticPairs_.assign(cur_.begin() + std::ptrdiff_t(first), cur_.end());
+    staticSnapValid_ = true;
+}
+
+void PhysicsWorld2D::SearchStaticOverlaps() {
     // Box2D pairs no two non-dynamic bodies: overlaps of triggers among them are found here, at the
     // moment Box2D updates its own contacts (the start of the step).
     const b2BroadPhase& bp = world_->GetContactManager().m_broadPhase;

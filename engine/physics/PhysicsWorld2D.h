@@ -15,6 +15,7 @@ class b2World;
 class b2Body;
 class b2Fixture;
 class b2Joint;
+struct b2FixtureProxy;
 
 namespace eng {
 class StagePointerInput;
@@ -52,6 +53,7 @@ struct ColliderState {
     bool dead = false;
     BodyState* body = nullptr;
     b2Fixture* fixture = nullptr;
+    b2FixtureProxy* proxy = nullptr;  // the fixture's broad-phase proxy once looked up (its id changes on re-enabling)
     GameObject* parentSeen = nullptr;
     bool dirty = true;
     bool isCircle = false;  // the collider's kind, fixed
@@ -170,6 +172,8 @@ private:
     void WriteBack(BodyState* b);
     void Purge(ColliderState* cs);
     void CollectStaticOverlaps();
+    void SearchStaticOverlaps();
+    b2FixtureProxy* FindProxy(ColliderState* cs) const;
     void CollectPairs();
     void Deliver(const Event& e);
     void DeliverSide(const Event& e, bool toB);
@@ -197,6 +201,20 @@ private:
     uint64_t syncedEpoch_ = 0;
     uint64_t overlapSearch_ = 0;  // count of searches for static overlaps
     uint64_t fixtureSerial_ = 0;
+    // Every non-dynamic fixture in the broad phase as the last search for static overlaps saw it
+    // (fixture serial, pose, the tree's fattened box, trigger flag), and the pairs that search found:
+    // while all of them are the same the search would find the same pairs.
+    struct StaticSnap {
+        ColliderState* cs = nullptr;
+        uint64_t serial = 0;
+        float pose[4] = {0, 0, 0, 0};
+        float fat[4] = {0, 0, 0, 0};
+        bool trigger = false;
+        bool operator==(const StaticSnap& o) const;
+    };
+    std::vector<StaticSnap> staticSnap_;
+    std::vector<Pair> staticPairs_;
+    bool staticSnapValid_ = false;
     double stepDt_ = 0.02;
     bool delivering_ = false;
 };
