@@ -234,6 +234,51 @@ TEST_F(PhysicsTest, TriggerOverlapsForEveryPairingOfBodies) {
     }
 }
 
+// Two triggers that never move: their overlap follows each reshaping and each move by code. The
+// circle meets the box's corner, so the tight boxes meet before and after each reshaping and only
+// the exact test tells; a component without the hooks on the same object does not stop the others.
+TEST_F(PhysicsTest, StillTriggersFollowEveryReshapeAndMove) {
+    GameObject* a = w->CreateObject("A");
+    auto* circle = a->AddComponent<CircleCollider2D>();
+    circle->SetRadius(0.5f);
+    circle->SetIsTrigger(true);
+    GameObject* b = Make("B", {0.8f, 0.8f}, Kind::None, {1, 1}, true);
+    GameObject* holder = w->CreateObject("Holder");
+    b->transform()->SetParent(holder->transform());
+    a->AddComponent<Stepper>();
+    auto* rec = a->AddComponent<Recorder>();
+    auto* box = b->GetComponent<BoxCollider2D>();
+    auto frames = [&](int n) {
+        rec->tEnter = rec->tStay = rec->tExit = 0;
+        Frames(n);
+        return std::to_string(rec->tEnter) + " " + std::to_string(rec->tStay > 0) + " " + std::to_string(rec->tExit);
+    };
+    EXPECT_EQ(frames(5), "1 1 0");
+    EXPECT_EQ(frames(5), "0 1 0");
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        const char* after;  // enters, any stays, exits over the next frames
+    };
+    const Case cases[] = {
+        {"shrunk apart in place", [&] { box->SetSize({0.7f, 0.7f}); }, "0 0 1"},
+        {"grown back in place", [&] { box->SetSize({1, 1}); }, "1 1 0"},
+        {"size written straight into the field", [&] { box->size_ = {0.7f, 0.7f}; }, "0 0 1"},
+        {"offset toward the other", [&] { box->SetOffset({-0.2f, -0.2f}); }, "1 1 0"},
+        {"moved away", [&] { b->transform()->SetPosition(Vec2{3, 0}); }, "0 0 1"},
+        {"moved back", [&] { b->transform()->SetPosition(Vec2{0.8f, 0.8f}); }, "1 1 0"},
+        {"scaled down", [&] { b->transform()->SetLocalScale({0.5f, 0.5f, 1}); }, "0 0 1"},
+        {"circle grown in place", [&] { circle->SetRadius(0.8f); }, "1 1 0"},
+        {"its parent scaled up", [&] { holder->transform()->SetLocalScale({2, 2, 1}); }, "0 0 1"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        k.change();
+        EXPECT_EQ(frames(5), k.after);
+        EXPECT_EQ(frames(5), std::string("0 ") + (k.after[0] == '1' ? "1" : "0") + " 0");
+    }
+}
+
 TEST_F(PhysicsTest, CallbacksMayDestroyAndDeactivateSafely) {
     // The zone is created first, so it hears each overlap before the boxes do.
     GameObject* zone = Make("Zone", {0, 0}, Kind::None, {10, 2}, true);
@@ -401,6 +446,50 @@ TEST_F(PhysicsTest, QueriesSeeTransformsMovedByCodeAtOnce) {
     block->transform()->SetParent(parent->transform());
     parent->transform()->SetPosition(Vec2{0, 20});
     EXPECT_EQ(Physics2D::OverlapPoint({10, 20}), block->GetComponent<Collider2D>());
+}
+
+// Every way code can move a collider between two queries of one frame is seen by the second query;
+// settings written straight into a collider's fields reshape it at the next step.
+TEST_F(PhysicsTest, QueriesSeeEveryKindOfTransformChangeBetweenThem) {
+    GameObject* parent = w->CreateObject("Parent");
+    GameObject* other = w->CreateObject("Other");
+    other->transform()->SetPosition(Vec2{0, -30});
+    GameObject* block = Make("Block", {0, 0}, Kind::None, {4, 0.5f});
+    block->transform()->SetParent(parent->transform());
+    auto* box = block->GetComponent<BoxCollider2D>();
+    Frames(1);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        Vec2 hit, miss;
+    };
+    const Case cases[] = {
+        {"local position", [&] { block->transform()->SetLocalPosition({10, 0, 0}); }, {11.5f, 0}, {0, 0}},
+        {"parent's local position", [&] { parent->transform()->SetLocalPosition({0, 5, 0}); }, {11.5f, 5}, {11.5f, 0}},
+        {"local rotation", [&] { block->transform()->SetLocalRotation(Quat::Euler({0, 0, 90})); }, {10, 6.5f}, {11.5f, 5}},
+        {"local Euler angles", [&] { block->transform()->SetLocalEulerAngles({0, 0, 0}); }, {11.5f, 5}, {10, 6.5f}},
+        {"parent's rotation", [&] { parent->transform()->SetRotation(Quat::Euler({0, 0, 180})); }, {-11.5f, 5}, {11.5f, 5}},
+        {"world position", [&] { block->transform()->SetPosition(Vec2{3, 3}); }, {4.5f, 3}, {-11.5f, 5}},
+        // Local pose (-3, 2) under the turned parent, kept by the moves below.
+        {"moved to another parent", [&] { block->transform()->SetParent(other->transform(), false); }, {-4.5f, -28}, {4.5f, 3}},
+        {"back to the root", [&] { block->transform()->SetParent(nullptr, false); }, {-4.5f, 2}, {-4.5f, -28}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        EXPECT_EQ(Physics2D::OverlapPoint(k.miss), box);  // the old place, just before the change
+        k.change();
+        EXPECT_EQ(Physics2D::OverlapPoint(k.hit), box);
+        EXPECT_EQ(Physics2D::OverlapPoint(k.miss), nullptr);
+        Frames(1);
+    }
+    // Beyond the old fixture's box: found only if the fixture was rebuilt.
+    box->size_ = {8, 0.5f};
+    Frames(1);
+    EXPECT_EQ(Physics2D::OverlapPoint({0.5f, 2}), box);
+    box->offset_ = {2, 0};
+    Frames(1);
+    EXPECT_EQ(Physics2D::OverlapPoint({2.5f, 2}), box);
+    EXPECT_EQ(Physics2D::OverlapPoint({-6, 2}), nullptr);
 }
 
 TEST_F(PhysicsTest, ForceActsOverOneStepAndImpulseAtOnce) {

@@ -1,6 +1,7 @@
 // Object model, lifecycle order, destruction, delayed calls, routines and timers.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -269,6 +270,88 @@ TEST_F(WorldTest, EachPassRunsTheComponentsThatHaveTheHook) {
     w.DestroyImmediate(probe);
     w.Frame();
     EXPECT_EQ(late->late, 61);
+}
+
+namespace {
+// Logs its Update and runs a one-shot action from it.
+class Actor : public Component {
+public:
+    std::string tag;
+    std::function<void()> act;
+    void Update() override {
+        Note(tag);
+        if (act) {
+            auto f = std::move(act);
+            act = nullptr;
+            f();
+        }
+    }
+};
+}  // namespace
+
+// A component found disabled, inactive or not started leaves the pass until it is enabled, activated
+// or started again; then it runs at its place in creation order, within the same pass if the pass has
+// not gone past that place.
+TEST_F(WorldTest, ComponentsLeftOutOfAPassComeBackAtTheirPlace) {
+    auto make = [&](const char* tag, Transform* parent = nullptr) {
+        auto* a = w.CreateObject(tag, parent)->AddComponent<Actor>();
+        a->tag = tag;
+        return a;
+    };
+    Actor* a = make("a");
+    Actor* b = make("b");
+    Actor* c = make("c");
+    GameObject* parent = w.CreateObject("parent");
+    Actor* d = make("d", parent->transform());
+    Actor* e = make("e");
+    auto frame = [&] {
+        log.clear();
+        w.Frame();
+        std::string out;
+        for (const std::string& s : log) out += s;
+        return out;
+    };
+    EXPECT_EQ(frame(), "abcde");
+    b->gameObject()->SetActive(false);
+    c->SetEnabled(false);
+    parent->SetActive(false);
+    EXPECT_EQ(frame(), "ae");
+    EXPECT_EQ(frame(), "ae");
+    struct Case {
+        const char* what;
+        std::function<void()> before, byA, byE;
+        const char* first;
+        const char* second;
+    };
+    const Case cases[] = {
+        {"activated by an earlier one: this pass", nullptr, [&] { b->gameObject()->SetActive(true); }, nullptr, "abe", "abe"},
+        {"enabled by a later one: next frame", nullptr, nullptr, [&] { c->SetEnabled(true); }, "abe", "abce"},
+        {"moved under an active parent", nullptr, [&] { d->transform()->SetParent(nullptr); }, nullptr, "abcde", "abcde"},
+        {"disabled and enabled before its turn", nullptr,
+         [&] {
+             c->SetEnabled(false);
+             c->SetEnabled(true);
+         },
+         nullptr, "abcde", "abcde"},
+        {"left out, then back in the same pass: once", nullptr, [&] { b->gameObject()->SetActive(false); },
+         [&] { b->gameObject()->SetActive(true); }, "acde", "abcde"},
+        {"deactivated after its turn", nullptr, nullptr, [&] { b->gameObject()->SetActive(false); }, "abcde", "acde"},
+        {"activated between frames", [&] { b->gameObject()->SetActive(true); }, nullptr, nullptr, "abcde", "abcde"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        if (k.before) k.before();
+        a->act = k.byA;
+        e->act = k.byE;
+        EXPECT_EQ(frame(), k.first);
+        EXPECT_EQ(frame(), k.second);
+    }
+    // Made during the pass: from the next frame, after its Start.
+    a->act = [&] { make("f"); };
+    EXPECT_EQ(frame(), "abcde");
+    EXPECT_EQ(frame(), "abcdef");
+    w.DestroyImmediate(c);
+    EXPECT_EQ(frame(), "abdef");
 }
 
 TEST_F(WorldTest, InstantiateRemapsReferencesInsideTheCopy) {

@@ -15,6 +15,7 @@ void Component::SetEnabled(bool e) {
     if (e == enabled_) return;
     enabled_ = e;
     World* w = go_ ? go_->world() : nullptr;
+    if (e && w) w->UnparkHooks(this);
     if (!w || !awoken_ || !go_->activeInHierarchy()) return;
     if (e) w->EnableComponent(this);
     else w->DisableComponent(this);

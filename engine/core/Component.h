@@ -52,13 +52,20 @@ public:
     // resolved: each problem is reported with ctx.Error (set ctx.field to the field concerned).
     virtual void Validate(LoadContext& ctx) const {}
 
-    // Physics notifications, delivered after the step to every component of the receiving object.
-    virtual void OnCollisionEnter2D(const Collision2D&) {}
-    virtual void OnCollisionStay2D(const Collision2D&) {}
-    virtual void OnCollisionExit2D(const Collision2D&) {}
-    virtual void OnTriggerEnter2D(Collider2D*) {}
-    virtual void OnTriggerStay2D(Collider2D*) {}
-    virtual void OnTriggerExit2D(Collider2D*) {}
+    // Physics notifications, delivered after the step to every component of the receiving object
+    // (a component whose type leaves one empty is not called for it again).
+    virtual void OnCollisionEnter2D(const Collision2D&) { idleContactHooks_ |= kCollisionEnterHook; }
+    virtual void OnCollisionStay2D(const Collision2D&) { idleContactHooks_ |= kCollisionStayHook; }
+    virtual void OnCollisionExit2D(const Collision2D&) { idleContactHooks_ |= kCollisionExitHook; }
+    virtual void OnTriggerEnter2D(Collider2D*) { idleContactHooks_ |= kTriggerEnterHook; }
+    virtual void OnTriggerStay2D(Collider2D*) { idleContactHooks_ |= kTriggerStayHook; }
+    virtual void OnTriggerExit2D(Collider2D*) { idleContactHooks_ |= kTriggerExitHook; }
+    enum ContactHook : uint8_t {
+        kTriggerEnterHook = 1, kTriggerStayHook = 2, kTriggerExitHook = 4,
+        kCollisionEnterHook = 8, kCollisionStayHook = 16, kCollisionExitHook = 32
+    };
+    // Whether this component's type was seen to leave the notification empty.
+    bool LeavesContactHookEmpty(ContactHook h) const { return (idleContactHooks_ & h) != 0; }
     // Primary pointer on this object's colliders.
     virtual void OnMouseDown() {}
     virtual void OnMouseUp() {}
@@ -97,6 +104,12 @@ private:
     bool startQueued_ = false;
     bool enabledCalled_ = false;  // OnEnable delivered without a matching OnDisable
     uint8_t idleHooks_ = 0;       // kIdle* bits: the per-frame hooks this type leaves empty
+    uint8_t idleContactHooks_ = 0;  // ContactHook bits: the physics notifications this type leaves empty
+    // Same bits: the passes that found the component ineligible (disabled, not started, inactive) and
+    // the passes whose list (or pending merge) holds it.
+    uint8_t parkedHooks_ = 0;
+    uint8_t inHookLists_ = 0;
+    uint64_t hookSeq_ = 0;  // creation order in the world's hook lists
 };
 
 }  // namespace eng

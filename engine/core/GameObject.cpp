@@ -40,10 +40,12 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
 
 void Transform::SetPosition(Vec3 p) {
     localPos_ = parent_ ? parent_->transform_.InverseTransformPoint(p) : p;
+    PoseChanged();
 }
 
 void Transform::SetRotation(Quat q) {
     localRot_ = parent_ ? parent_->transform_.rotation().Inverse() * q : q;
+    PoseChanged();
 }
 
 Transform* Transform::GetChild(size_t i) const { return i < children_.size() ? children_[i]->transform() : nullptr; }
@@ -108,6 +110,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         v.erase(std::remove(v.begin(), v.end(), go_), v.end());
     }
     parent_ = np;
+    PoseChanged();
     GameObject::HierarchyChanged();
     if (np) np->transform_.children_.push_back(go_);
     else if (w) w->roots_.push_back(go_);
@@ -117,6 +120,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         Vec3 ps = np ? newParent->lossyScale() : Vec3{1, 1, 1};
         auto div = [](float a, float b) { return b == 0 ? a : a / b; };
         localScale_ = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
+        PoseChanged();
     }
     if (w && go_->inWorld()) w->ActivateTree(go_, wasActive, go_->activeInHierarchy());
 }

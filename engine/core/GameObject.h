@@ -22,14 +22,23 @@ public:
     GameObject* gameObject() const { return go_; }
 
     Vec3 localPosition() const { return localPos_; }
-    void SetLocalPosition(Vec3 p) { localPos_ = p; }
+    void SetLocalPosition(Vec3 p) {
+        localPos_ = p;
+        PoseChanged();
+    }
     Quat localRotation() const { return localRot_; }
-    void SetLocalRotation(Quat q) { localRot_ = q; }
+    void SetLocalRotation(Quat q) {
+        localRot_ = q;
+        PoseChanged();
+    }
     // Euler degrees, read back normalised into [0, 360).
     Vec3 localEulerAngles() const { return localRot_.ToEuler(); }
-    void SetLocalEulerAngles(Vec3 deg) { localRot_ = Quat::Euler(deg); }
+    void SetLocalEulerAngles(Vec3 deg) { SetLocalRotation(Quat::Euler(deg)); }
     Vec3 localScale() const { return localScale_; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    void SetLocalScale(Vec3 s) {
+        localScale_ = s;
+        PoseChanged();
+    }
 
     Vec3 position() const;
     void SetPosition(Vec3 p);
@@ -56,9 +65,19 @@ public:
     Transform* Find(std::string_view path) const;
     bool IsChildOf(const Transform* ancestor) const;
 
+    // Moves on whenever any transform's local position, rotation, scale or parent changes: what is
+    // derived from world poses stays valid while it does not.
+    static uint64_t poseEpoch() { return poseEpoch_; }
+    // The epoch of the last change of this transform or of one of its parents: the world pose is the
+    // same as at any epoch at or after it.
+    uint64_t chainPoseStamp() const;
+
 private:
     friend class GameObject;
     friend class World;
+    void PoseChanged() { poseStamp_ = ++poseEpoch_; }
+    static inline uint64_t poseEpoch_ = 1;
+    uint64_t poseStamp_ = 0;
     GameObject* go_;
     Vec3 localPos_{};
     Quat localRot_{};
@@ -155,5 +174,12 @@ private:
     mutable bool chainActive_ = false;
     mutable uint64_t activeEpoch_ = 0;
 };
+
+inline uint64_t Transform::chainPoseStamp() const {
+    uint64_t s = poseStamp_;
+    for (const GameObject* p = parent_; p; p = p->transform_.parent_)
+        if (p->transform_.poseStamp_ > s) s = p->transform_.poseStamp_;
+    return s;
+}
 
 }  // namespace eng

@@ -11,21 +11,6 @@ Quat Quat::Euler(Vec3 deg) {
     return qy * qx * qz;
 }
 
-Quat Quat::operator*(const Quat& o) const {
-    return {w * o.x + x * o.w + y * o.z - z * o.y,
-            w * o.y - x * o.z + y * o.w + z * o.x,
-            w * o.z + x * o.y - y * o.x + z * o.w,
-            w * o.w - x * o.x - y * o.y - z * o.z};
-}
-
-Vec3 Quat::Rotate(Vec3 v) const {
-    // v' = q v q^-1, expanded
-    float tx = 2 * (y * v.z - z * v.y);
-    float ty = 2 * (z * v.x - x * v.z);
-    float tz = 2 * (x * v.y - y * v.x);
-    return {v.x + w * tx + (y * tz - z * ty), v.y + w * ty + (z * tx - x * tz), v.z + w * tz + (x * ty - y * tx)};
-}
-
 Vec3 Quat::ToEuler() const {
     // Inverse of Euler(): rotation matrix of y*x*z order.
     float sinx = 2 * (w * x - y * z);

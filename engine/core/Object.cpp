@@ -36,7 +36,6 @@ Object::Object() {
 
 Object::~Object() { ReleaseObjectId(this); }
 
-bool Object::IsAlive() const { return ResolveObject(id_) == this; }
 
 void ReleaseObjectId(Object* o) {
     Table& t = table();

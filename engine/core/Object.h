@@ -48,6 +48,8 @@ inline Object* ResolveObject(ObjectId id) {
     const detail::ObjectSlot& s = detail::g_objectSlots[id.index];
     return s.gen == id.gen ? s.ptr : nullptr;
 }
+inline bool Object::IsAlive() const { return ResolveObject(id_) == this; }
+
 // Invalidates the id of an object being destroyed; later resolves answer nullptr.
 void ReleaseObjectId(Object* o);
 // Number of live ids (diagnostics and tests).

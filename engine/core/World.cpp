@@ -62,6 +62,7 @@ void World::DetachFromParent(GameObject* g) {
         auto& v = p->transform_.children_;
         v.erase(std::remove(v.begin(), v.end(), g), v.end());
         g->transform_.parent_ = nullptr;
+        g->transform_.PoseChanged();
         GameObject::HierarchyChanged();
     } else if (g->world_) {
         roots_.erase(std::remove(roots_.begin(), roots_.end(), g), roots_.end());
@@ -106,6 +107,7 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
     if (parent && parent->gameObject()->world_ == this) {
         raw->transform_.parent_ = parent->gameObject();
         parent->children_.push_back(raw);
+        raw->transform_.PoseChanged();
         GameObject::HierarchyChanged();
     } else {
         roots_.push_back(raw);
@@ -120,6 +122,7 @@ GameObject* World::CreatePrototype(std::string name, Transform* parent) {
     if (parent) {
         raw->transform_.parent_ = parent->gameObject();
         parent->children_.push_back(raw);
+        raw->transform_.PoseChanged();
         GameObject::HierarchyChanged();
     }
     return raw;
@@ -157,26 +160,86 @@ void World::DestroyPrototype(GameObject* root) {
     prototypes_.erase(std::remove(prototypes_.begin(), prototypes_.end(), nullptr), prototypes_.end());
 }
 
-void World::RegisterComponent(Component* c) {
-    components_.push_back(c->id());
-    for (auto& list : hookLists_) list.push_back(c->id());
-}
-
 namespace {
 constexpr uint8_t IdleBitOf(int pass) { return uint8_t(1u << pass); }
+constexpr uint8_t kAllHookBits = (1u << 3) - 1;
 }  // namespace
+
+void World::RegisterComponent(Component* c) {
+    components_.push_back(c->id());
+    c->hookSeq_ = nextHookSeq_++;
+    c->parkedHooks_ = 0;
+    c->inHookLists_ = kAllHookBits;
+    for (auto& list : hookLists_) list.push_back({c->id(), c->hookSeq_});
+}
+
+void World::UnparkHooks(Component* c) {
+    const uint8_t parked = c->parkedHooks_;
+    if (!parked) return;
+    c->parkedHooks_ = 0;
+    for (int pass = 0; pass < kHookPasses; ++pass) {
+        const uint8_t bit = IdleBitOf(pass);
+        // Parked but still listed (the list is compacted at the end of the frame): nothing to add.
+        if (!(parked & bit) || (c->inHookLists_ & bit)) continue;
+        c->inHookLists_ |= bit;
+        std::vector<HookEntry>& pend = hookPending_[pass];
+        auto at = std::upper_bound(pend.begin(), pend.end(), c->hookSeq_,
+                                   [](uint64_t seq, const HookEntry& e) { return seq < e.seq; });
+        pend.insert(at, HookEntry{c->id(), c->hookSeq_});
+    }
+}
+
+void World::MergePendingHooks(int pass) {
+    std::vector<HookEntry>& list = hookLists_[pass];
+    std::vector<HookEntry>& pend = hookPending_[pass];
+    if (pend.empty()) return;
+    // Both in creation order: merged from the back, in place (no allocation once the list has grown).
+    size_t i = list.size(), j = pend.size();
+    list.resize(i + j);
+    size_t k = list.size();
+    while (j > 0) {
+        if (i > 0 && list[i - 1].seq > pend[j - 1].seq) list[--k] = list[--i];
+        else list[--k] = pend[--j];
+    }
+    pend.clear();
+}
 
 template <class F>
 void World::ForEachComponent(HookPass pass, F&& f) {
-    const std::vector<ObjectId>& list = hookLists_[pass];
+    MergePendingHooks(pass);
+    const std::vector<HookEntry>& list = hookLists_[pass];
+    const std::vector<HookEntry>& pend = hookPending_[pass];
     const uint8_t idleBit = IdleBitOf(pass);
     const size_t n = list.size();
-    for (size_t i = 0; i < n; ++i) {
-        auto* c = static_cast<Component*>(ResolveObject(list[i]));
-        if (!c || (c->idleHooks_ & idleBit)) hookListsStale_ = true;
-        else if (c->started_ && c->enabled_ && c->go_->activeInHierarchy()) f(c);
+    // Components created during the pass wait for the next one; those unparked during the pass
+    // (pending) are visited at their place in creation order if the pass has not gone past it.
+    const uint64_t seqLimit = nextHookSeq_;
+    uint64_t last = 0;
+    size_t i = 0;
+    for (;;) {
+        const HookEntry* e = nullptr;
+        if (!pend.empty()) {
+            auto it = std::upper_bound(pend.begin(), pend.end(), last,
+                                       [](uint64_t seq, const HookEntry& x) { return seq < x.seq; });
+            if (it != pend.end() && it->seq < seqLimit && (i == n || it->seq < list[i].seq)) e = &*it;
+        }
+        if (!e) {
+            if (i == n) break;
+            e = &list[i++];
+        }
+        last = e->seq;
+        auto* c = static_cast<Component*>(ResolveObject(e->id));
+        if (!c || (c->idleHooks_ & idleBit)) {
+            hookListsStale_ = true;
+        } else if (c->started_ && c->enabled_ && c->go_->activeInHierarchy()) {
+            f(c);
+        } else {
+            c->parkedHooks_ |= idleBit;
+            hookListsStale_ = true;
+        }
         if (quitRequested_ && exitCode_ < 0) return;
     }
+    MergePendingHooks(pass);
 }
 
 void World::EnableComponent(Component* c) {
@@ -203,7 +266,10 @@ void World::ActivateTree(GameObject* go, bool wasActive, bool nowActive) {
     if (nowActive) {
         std::vector<ObjectId> ids;
         for (GameObject* g : nodes)
-            for (auto& c : g->components_) ids.push_back(c->id());
+            for (auto& c : g->components_) {
+                UnparkHooks(c.get());
+                ids.push_back(c->id());
+            }
         for (ObjectId id : ids) {
             auto* c = static_cast<Component*>(ResolveObject(id));
             if (!c || !c->go_->activeInHierarchy()) continue;
@@ -258,6 +324,7 @@ GameObject* World::CopyTree(const GameObject* original, Transform* parent, bool 
         dst->transform_.localPos_ = src->transform_.localPos_;
         dst->transform_.localRot_ = src->transform_.localRot_;
         dst->transform_.localScale_ = src->transform_.localScale_;
+        dst->transform_.PoseChanged();
         ctx.map[src->id().index] = {src->id(), dst->id()};
         for (auto& c : src->components_) {
             if (!c->type_ || !c->type_->create) {
@@ -283,6 +350,7 @@ GameObject* World::CopyTree(const GameObject* original, Transform* parent, bool 
         if (!prototype) roots_.erase(std::remove(roots_.begin(), roots_.end(), root), roots_.end());
         root->transform_.parent_ = parent->gameObject();
         parent->children_.push_back(root);
+        root->transform_.PoseChanged();
         GameObject::HierarchyChanged();
     }
     return root;
@@ -582,6 +650,7 @@ void World::Frame() {
         c->startQueued_ = false;
         if (c->started_ || !c->enabled_ || !c->go_->activeInHierarchy()) continue;
         c->started_ = true;
+        UnparkHooks(c);
         c->Start();
         if (quitRequested_) return;
     }
@@ -625,11 +694,15 @@ void World::Frame() {
     if (hookListsStale_) {
         for (int pass = 0; pass < kHookPasses; ++pass) {
             const uint8_t idleBit = IdleBitOf(pass);
+            MergePendingHooks(pass);
             auto& list = hookLists_[pass];
             list.erase(std::remove_if(list.begin(), list.end(),
-                                      [idleBit](ObjectId id) {
-                                          auto* c = static_cast<Component*>(ResolveObject(id));
-                                          return !c || (c->idleHooks_ & idleBit);
+                                      [idleBit](const HookEntry& e) {
+                                          auto* c = static_cast<Component*>(ResolveObject(e.id));
+                                          if (!c) return true;
+                                          if (!(c->idleHooks_ & idleBit) && !(c->parkedHooks_ & idleBit)) return false;
+                                          c->inHookLists_ &= uint8_t(~idleBit);
+                                          return true;
                                       }),
                        list.end());
         }

@@ -180,13 +180,25 @@ private:
     enum HookPass { kUpdatePass, kLatePass, kFixedPass, kHookPasses };
     template <class F>
     void ForEachComponent(HookPass pass, F&& f);
+    // The component may have become enabled, started or active: back into the passes it was parked from.
+    void UnparkHooks(Component* c);
+    void MergePendingHooks(int pass);
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<std::unique_ptr<GameObject>> prototypes_;
     std::vector<GameObject*> roots_;
     std::vector<ObjectId> components_;
-    // For each hook pass, the components in creation order less those found to leave the hook empty.
-    std::vector<ObjectId> hookLists_[kHookPasses];
+    // For each hook pass, the components in creation order less those found to leave the hook empty
+    // and less those parked: found disabled, not started or in an inactive object, and not enabled,
+    // started or activated since (those events bring them back, in creation order).
+    struct HookEntry {
+        ObjectId id;
+        uint64_t seq = 0;  // creation order
+    };
+    std::vector<HookEntry> hookLists_[kHookPasses];
+    // Unparked components waiting to be merged into their pass's list (visited in order meanwhile).
+    std::vector<HookEntry> hookPending_[kHookPasses];
+    uint64_t nextHookSeq_ = 1;
     bool hookListsStale_ = false;
     std::vector<ObjectId> startQueue_;
     std::vector<ObjectId> startBatch_;

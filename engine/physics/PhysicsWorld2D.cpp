@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/input/Gestures.h"
 #include "engine/input/StagePointer.h"
@@ -56,6 +57,8 @@ bool PairLess(const PhysicsWorld2D::Pair& x, const PhysicsWorld2D::Pair& y) {
     return x.trigger < y.trigger;
 }
 bool PairSame(const PhysicsWorld2D::Pair& x, const PhysicsWorld2D::Pair& y) { return x.key() == y.key() && x.trigger == y.trigger; }
+
+static_assert(sizeof(b2Transform) == 4 * sizeof(float), "a pose is kept as four floats");
 
 ColliderState* StateOf(b2Fixture* f) { return reinterpret_cast<ColliderState*>(f->GetUserData().pointer); }
 
@@ -240,6 +243,7 @@ BodyState* PhysicsWorld2D::EnsureBody(Rigidbody2D* rb) {
         rb->body = b->body;
         b->syncedPos = p.xy();
         b->syncedRot = q;
+        b->syncedStamp = Transform::poseEpoch();
         b->lastBodyPos = p.xy();
         b->lastBodyAngle = def.angle;
         b->prevPos = b->curPos = p.xy();
@@ -272,6 +276,7 @@ BodyState* PhysicsWorld2D::StaticBodyFor(GameObject* go) {
     b->body = world_->CreateBody(&def);
     b->syncedPos = b->lastBodyPos = b->prevPos = b->curPos = p.xy();
     b->syncedRot = q;
+    b->syncedStamp = Transform::poseEpoch();
     b->lastBodyAngle = def.angle;
     bodies_.push_back(b);
     return b;
@@ -351,6 +356,7 @@ bool PhysicsWorld2D::SyncPose(BodyState* b) {
     Quat q = t->rotation();
     bool samePos = p.x == b->syncedPos.x && p.y == b->syncedPos.y;
     bool sameRot = SameQuat(q, b->syncedRot);
+    b->syncedStamp = Transform::poseEpoch();
     if (samePos && sameRot) return false;
     Vec2 pos = samePos ? V(b->body->GetPosition()) : p.xy();
     float angle = sameRot ? b->body->GetAngle() : ZAngle(q);
@@ -381,6 +387,7 @@ void PhysicsWorld2D::WriteBack(BodyState* b) {
     }
     b->syncedPos = t->position().xy();
     b->syncedRot = t->rotation();
+    b->syncedStamp = Transform::poseEpoch();
     b->lastBodyPos = pos;
     b->lastBodyAngle = angle;
 }
@@ -588,6 +595,8 @@ void PhysicsWorld2D::BuildFixture(ColliderState* cs) {
         fd.shape = &poly;
     }
     cs->fixture = cs->body->body->CreateFixture(&fd);
+    cs->fixtureSerial = ++fixtureSerial_;
+    cs->proxy = nullptr;
     c->fixture = cs->fixture;
     cs->dirty = false;
 }
@@ -596,6 +605,7 @@ void PhysicsWorld2D::DestroyFixture(ColliderState* cs) {
     if (!cs->fixture) return;
     cs->body->body->DestroyFixture(cs->fixture);
     cs->fixture = nullptr;
+    cs->proxy = nullptr;
     cs->c->fixture = nullptr;
 }
 
@@ -616,7 +626,15 @@ void PhysicsWorld2D::OnComponentDestroyed(Component* c) {
 // ---------------------------------------------------------------- step
 
 void PhysicsWorld2D::SyncTransforms() {
-    for (size_t i = 0; i < bodies_.size(); ++i) SyncPose(bodies_[i]);
+    // Every active body matched its transform when the epoch was taken (bodies made or woken since
+    // start from their transform; write-backs move transforms, which moves the epoch on).
+    if (syncedEpoch_ == Transform::poseEpoch()) return;
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        BodyState* b = bodies_[i];
+        if (b->body && b->active && b->go->transform()->chainPoseStamp() <= b->syncedStamp) continue;  // still matches
+        SyncPose(b);
+    }
+    syncedEpoch_ = Transform::poseEpoch();
 }
 
 void PhysicsWorld2D::OnFixedStep(double dt) {
@@ -637,6 +655,15 @@ void PhysicsWorld2D::OnFixedStep(double dt) {
             Attach(cs);
             continue;
         }
+        // The local shape follows from the transforms between the collider and its body and from the
+        // collider's settings: when none of them changed since it was last found up to date, it still is.
+        Collider2D* c = cs->c;
+        const Vec2 size = cs->isCircle ? Vec2{} : static_cast<BoxCollider2D*>(c)->size_;
+        const float radius = cs->isCircle ? static_cast<CircleCollider2D*>(c)->radius_ : 0.0f;
+        const uint64_t epoch = Transform::poseEpoch();
+        if (!cs->dirty && c->transform()->chainPoseStamp() <= cs->shapeEpoch && c->offset_ == cs->seenOffset &&
+            size == cs->seenSize && radius == cs->seenRadius)
+            continue;
         probe.c = cs->c;
         probe.body = cs->body;
         probe.isCircle = cs->isCircle;
@@ -647,12 +674,17 @@ void PhysicsWorld2D::OnFixedStep(double dt) {
             BuildFixture(cs);
             ApplyMass(cs->body);
         }
+        cs->shapeEpoch = epoch;
+        cs->seenOffset = c->offset_;
+        cs->seenSize = size;
+        cs->seenRadius = radius;
     }
 
     const float h = float(dt);
+    const bool posesRead = syncedEpoch_ == Transform::poseEpoch();
     for (BodyState* b : bodies_) {
         if (!b->body || !b->active) continue;
-        SyncPose(b);
+        if (!posesRead && b->go->transform()->chainPoseStamp() > b->syncedStamp) SyncPose(b);
         if (b->moving) {
             if (b->body->GetType() == b2_staticBody) {
                 b->body->SetTransform(B(b->moveTarget), b->body->GetAngle());
@@ -665,6 +697,7 @@ void PhysicsWorld2D::OnFixedStep(double dt) {
         }
         b->preStepVel = V(b->body->GetLinearVelocity());
     }
+    syncedEpoch_ = Transform::poseEpoch();
 
     // New overlaps of moved, retyped or rebuilt bodies take part in this step's contact update.
     const_cast<b2ContactManager&>(world_->GetContactManager()).FindNewContacts();
@@ -768,18 +801,111 @@ void PhysicsWorld2D::CollectPairs() {
     cur_.erase(std::unique(cur_.begin(), cur_.end(), PairSame), cur_.end());
 }
 
+bool PhysicsWorld2D::StaticSnap::operator==(const StaticSnap& o) const {
+    return cs == o.cs && serial == o.serial && trigger == o.trigger && std::memcmp(pose, o.pose, sizeof pose) == 0 &&
+           std::memcmp(fat, o.fat, sizeof fat) == 0;
+}
+
+b2FixtureProxy* PhysicsWorld2D::FindProxy(ColliderState* cs) const {
+    // The tree's box of a proxy holds the proxy's own box: a search with the latter meets it.
+    struct Finder {
+        const b2BroadPhase* bp;
+        const b2Fixture* fixture;
+        b2FixtureProxy* found = nullptr;
+        bool QueryCallback(int32 id) {
+            auto* proxy = static_cast<b2FixtureProxy*>(bp->GetUserData(id));
+            if (proxy->fixture != fixture) return true;
+            found = proxy;
+            return false;
+        }
+    };
+    const b2BroadPhase& bp = world_->GetContactManager().m_broadPhase;
+    Finder f{&bp, cs->fixture};
+    bp.Query(&f, cs->fixture->GetAABB(0));
+    return f.found;
+}
+
 void PhysicsWorld2D::CollectStaticOverlaps() {
+    // The search below depends only on the non-dynamic fixtures in the broad phase: their shapes,
+    // poses, trigger flags and the tree's boxes of them (dynamic ones are passed over). When none of
+    // these changed since the last search, its pairs are still the answer.
+    const b2BroadPhase& bp = world_->GetContactManager().m_broadPhase;
+    bool same = staticSnapValid_;
+    size_t n = 0;
+    for (ColliderState* cs : colliders_) {
+        if (!cs->fixture) continue;
+        b2Body* body = cs->body->body;
+        if (body->GetType() == b2_dynamicBody || !body->IsEnabled()) continue;
+        if (!cs->proxy) cs->proxy = FindProxy(cs);
+        StaticSnap snap;
+        snap.cs = cs;
+        snap.serial = cs->fixtureSerial;
+        snap.trigger = cs->c->isTrigger_;
+        std::memcpy(snap.pose, &body->GetTransform(), sizeof snap.pose);
+        if (cs->proxy) {
+            const b2AABB& fat = bp.GetFatAABB(cs->proxy->proxyId);
+            snap.fat[0] = fat.lowerBound.x;
+            snap.fat[1] = fat.lowerBound.y;
+            snap.fat[2] = fat.upperBound.x;
+            snap.fat[3] = fat.upperBound.y;
+        } else {
+            same = false;  // not found in the tree: searched each time
+        }
+        if (n < staticSnap_.size()) {
+            if (same && !(staticSnap_[n] == snap)) same = false;
+            staticSnap_[n] = snap;
+        } else {
+            same = false;
+            staticSnap_.push_back(snap);
+        }
+        ++n;
+    }
+    if (n != staticSnap_.size()) {
+        same = false;
+        staticSnap_.resize(n);
+    }
+    if (same) {
+        cur_.insert(cur_.end(), staticPairs_.begin(), staticPairs_.end());
+        return;
+    }
+    const size_t first = cur_.size();
+    SearchStaticOverlaps();
+    staticPairs_.assign(cur_.begin() + std::ptrdiff_t(first), cur_.end());
+    staticSnapValid_ = true;
+}
+
+void PhysicsWorld2D::SearchStaticOverlaps() {
     // Box2D pairs no two non-dynamic bodies: overlaps of triggers among them are found here, at the
     // moment Box2D updates its own contacts (the start of the step).
     const b2BroadPhase& bp = world_->GetContactManager().m_broadPhase;
+    // A fixture's tight box is computed once per search, whether it is searched from or found.
+    const uint64_t search = ++overlapSearch_;
+    auto tightBox = [search](ColliderState* s, const b2Shape* shape, const b2Transform& xf) {
+        if (s->tightBoxSearch != search) {
+            b2AABB box;
+            shape->ComputeAABB(&box, xf, 0);
+            s->tightBox[0] = box.lowerBound.x;
+            s->tightBox[1] = box.lowerBound.y;
+            s->tightBox[2] = box.upperBound.x;
+            s->tightBox[3] = box.upperBound.y;
+            s->tightBoxSearch = search;
+        }
+        b2AABB box;
+        box.lowerBound.Set(s->tightBox[0], s->tightBox[1]);
+        box.upperBound.Set(s->tightBox[2], s->tightBox[3]);
+        return box;
+    };
     for (ColliderState* cs : colliders_) {
         if (!cs->fixture || !cs->c->isTrigger_) continue;
         b2Body* body = cs->body->body;
         if (body->GetType() == b2_dynamicBody || !body->IsEnabled()) continue;
         const b2Shape* shape = cs->fixture->GetShape();
         const b2Transform& xf = body->GetTransform();
-        b2AABB box;
-        shape->ComputeAABB(&box, xf, 0);
+        const b2AABB box = tightBox(cs, shape, xf);
+        if (cs->overlapMemoFixture != cs->fixtureSerial) {
+            cs->overlapMemoCount = 0;
+            cs->overlapMemoFixture = cs->fixtureSerial;
+        }
         auto cb = MakeCb(&bp, [&](ColliderState* o) {
             if (o == cs || o->body == cs->body) return;
             b2Body* ob = o->body->body;
@@ -787,13 +913,36 @@ void PhysicsWorld2D::CollectStaticOverlaps() {
             // The exact test only where the tight boxes meet (the tree's boxes are fattened); the
             // slack covers the distance under which the exact test still reports an overlap.
             const b2Shape* other = o->fixture->GetShape();
-            b2AABB otherBox;
-            other->ComputeAABB(&otherBox, ob->GetTransform(), 0);
+            const b2AABB otherBox = tightBox(o, other, ob->GetTransform());
             constexpr float kSlack = 1e-4f;
             if (otherBox.lowerBound.x > box.upperBound.x + kSlack || box.lowerBound.x > otherBox.upperBound.x + kSlack ||
                 otherBox.lowerBound.y > box.upperBound.y + kSlack || box.lowerBound.y > otherBox.upperBound.y + kSlack)
                 return;
-            if (!b2TestOverlap(shape, 0, other, 0, xf, ob->GetTransform())) return;
+            const b2Transform& oxf = ob->GetTransform();
+            ColliderState::OverlapMemo* memo = nullptr;
+            for (int k = 0; k < cs->overlapMemoCount; ++k)
+                if (cs->overlapMemo[k].other == o->fixtureSerial) {
+                    memo = &cs->overlapMemo[k];
+                    break;
+                }
+            bool overlap;
+            if (memo && std::memcmp(memo->pose, &xf, sizeof memo->pose) == 0 &&
+                std::memcmp(memo->otherPose, &oxf, sizeof memo->otherPose) == 0) {
+                overlap = memo->overlap;
+            } else {
+                overlap = b2TestOverlap(shape, 0, other, 0, xf, oxf);
+                if (!memo && cs->overlapMemoCount < ColliderState::kOverlapMemos) {
+                    memo = &cs->overlapMemo[cs->overlapMemoCount++];
+                    memo->other = o->fixtureSerial;
+                }
+                if (memo) {
+                    std::memcpy(memo->pose, &xf, sizeof memo->pose);
+                    std::memcpy(memo->otherPose, &oxf, sizeof memo->otherPose);
+                    memo->overlap = overlap;
+                }
+            }
+            if (memo) memo->search = search;
+            if (!overlap) return;
             Pair p;
             p.a = cs->seq < o->seq ? cs : o;
             p.b = cs->seq < o->seq ? o : cs;
@@ -801,6 +950,11 @@ void PhysicsWorld2D::CollectStaticOverlaps() {
             cur_.push_back(p);
         });
         bp.Query(&cb, box);
+        // Fixtures not met this time leave the memo.
+        int kept = 0;
+        for (int k = 0; k < cs->overlapMemoCount; ++k)
+            if (cs->overlapMemo[k].search == search) cs->overlapMemo[kept++] = cs->overlapMemo[k];
+        cs->overlapMemoCount = kept;
     }
 }
 
@@ -818,9 +972,15 @@ void PhysicsWorld2D::DeliverSide(const Event& e, bool toB) {
     receivers_.clear();
     GameObject* first = ownC->gameObject();
     GameObject* second = own->body->go;
-    auto collect = [this](GameObject* g) {
+    static constexpr Component::ContactHook kHooks[2][3] = {
+        {Component::kCollisionEnterHook, Component::kCollisionStayHook, Component::kCollisionExitHook},
+        {Component::kTriggerEnterHook, Component::kTriggerStayHook, Component::kTriggerExitHook}};
+    const Component::ContactHook hook = kHooks[e.pair.trigger ? 1 : 0][int(e.kind)];
+    // Components whose type leaves this notification empty are not called (the call would do nothing).
+    auto collect = [this, hook](GameObject* g) {
         if (!g->IsAlive() || !g->activeInHierarchy()) return;
-        for (auto& comp : g->components()) receivers_.push_back(comp->id());
+        for (auto& comp : g->components())
+            if (!comp->LeavesContactHookEmpty(hook)) receivers_.push_back(comp->id());
     };
     collect(first);
     if (second != first) collect(second);

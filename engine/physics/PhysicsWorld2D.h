@@ -15,6 +15,7 @@ class b2World;
 class b2Body;
 class b2Fixture;
 class b2Joint;
+struct b2FixtureProxy;
 
 namespace eng {
 class StagePointerInput;
@@ -33,6 +34,7 @@ struct BodyState {
     // Transform pose as last read or written; a difference means code moved the object.
     Vec2 syncedPos;
     Quat syncedRot;
+    uint64_t syncedStamp = 0;  // the pose epoch at which the transform last matched syncedPos and syncedRot
     // Box2D pose as last set or written back.
     Vec2 lastBodyPos;
     float lastBodyAngle = 0;
@@ -51,9 +53,33 @@ struct ColliderState {
     bool dead = false;
     BodyState* body = nullptr;
     b2Fixture* fixture = nullptr;
+    b2FixtureProxy* proxy = nullptr;  // the fixture's broad-phase proxy once looked up (its id changes on re-enabling)
     GameObject* parentSeen = nullptr;
     bool dirty = true;
     bool isCircle = false;  // the collider's kind, fixed
+    // The shape was last found up to date at this pose epoch, from these collider settings (it stays
+    // so while no transform from the collider's object up changes).
+    uint64_t shapeEpoch = 0;
+    Vec2 seenOffset, seenSize;
+    float seenRadius = 0;
+    // Tight box of the fixture (lower x, y, upper x, y), computed once per search for static overlaps.
+    float tightBox[4] = {0, 0, 0, 0};
+    uint64_t tightBoxSearch = 0;
+    // Unique among the fixtures this world has built (0: none yet).
+    uint64_t fixtureSerial = 0;
+    // For a trigger on a non-dynamic body: the exact overlap test against the fixtures it met in the
+    // last search, with the poses (position, rotation sine and cosine) both fixtures had then; the
+    // test is a function of the two shapes and poses, so an unchanged pair is not tested again.
+    struct OverlapMemo {
+        uint64_t other = 0;  // the other fixture's serial
+        float pose[4] = {0, 0, 0, 0}, otherPose[4] = {0, 0, 0, 0};
+        uint64_t search = 0;
+        bool overlap = false;
+    };
+    static constexpr int kOverlapMemos = 6;
+    OverlapMemo overlapMemo[kOverlapMemos];
+    int overlapMemoCount = 0;
+    uint64_t overlapMemoFixture = 0;  // the fixture serial the memo was made for
     // Shape in body coordinates, as built.
     bool circle = false;
     Vec2 center, half;
@@ -146,6 +172,8 @@ private:
     void WriteBack(BodyState* b);
     void Purge(ColliderState* cs);
     void CollectStaticOverlaps();
+    void SearchStaticOverlaps();
+    b2FixtureProxy* FindProxy(ColliderState* cs) const;
     void CollectPairs();
     void Deliver(const Event& e);
     void DeliverSide(const Event& e, bool toB);
@@ -169,6 +197,24 @@ private:
     int states_ = 0;  // component states alive
     Vec2 gravitySet_;
     double lastStepTime_ = 0;
+    // Every active body matched its transform at this pose epoch (0: not yet).
+    uint64_t syncedEpoch_ = 0;
+    uint64_t overlapSearch_ = 0;  // count of searches for static overlaps
+    uint64_t fixtureSerial_ = 0;
+    // Every non-dynamic fixture in the broad phase as the last search for static overlaps saw it
+    // (fixture serial, pose, the tree's fattened box, trigger flag), and the pairs that search found:
+    // while all of them are the same the search would find the same pairs.
+    struct StaticSnap {
+        ColliderState* cs = nullptr;
+        uint64_t serial = 0;
+        float pose[4] = {0, 0, 0, 0};
+        float fat[4] = {0, 0, 0, 0};
+        bool trigger = false;
+        bool operator==(const StaticSnap& o) const;
+    };
+    std::vector<StaticSnap> staticSnap_;
+    std::vector<Pair> staticPairs_;
+    bool staticSnapValid_ = false;
     double stepDt_ = 0.02;
     bool delivering_ = false;
 };
