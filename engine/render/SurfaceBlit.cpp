@@ -90,43 +90,48 @@ Channels ChannelsOf(const SDL_PixelFormat* f) {
     return {f->Rshift, f->Gshift, f->Bshift, f->Ashift, f->Amask != 0, f->Rmask | f->Gmask | f->Bmask};
 }
 
-}  // namespace
+// The channel layout of the usual formats known when compiling, so the shifts are constants.
+template <int R, int G, int B, int A, bool Alpha>
+struct Fixed {
+    static constexpr int r = R, g = G, b = B, a = A;
+    static constexpr bool alpha = Alpha;
+    static constexpr uint32_t rgbMask = (255u << R) | (255u << G) | (255u << B);
+};
+using Abgr8888 = Fixed<0, 8, 16, 24, true>;  // SDL_PIXELFORMAT_RGBA32 here: bytes R, G, B, A
+using Xrgb8888 = Fixed<16, 8, 0, 24, false>; // SDL_PIXELFORMAT_RGB888, an X11 framebuffer's
 
-bool ScaledBlitSupports(const SDL_Surface* src, const SDL_Surface* dst) {
-    return src && dst && src->format->Amask != 0 && Plain32(src->format) && Plain32(dst->format) && !SDL_MUSTLOCK(src) &&
-           !SDL_MUSTLOCK(dst);
-}
+struct Rows {
+    const SDL_Surface* src;
+    SDL_Surface* dst;
+    BlitRect part;  // destination pixels drawn
+    int fdy, fsy, incy, j0;
+    const int* xs;
+    uint32_t mr, mg, mb, ma;
+    bool modColor, modAlpha, blend, sameFormat;
+};
 
-// The per-pixel arithmetic is that of SDL's generic scaled blitters (the same in its generated and
-// its slow ones): modulate, premultiply when blending, then src + (255 - srcA) * dst / 255 with
-// integer division; a destination without alpha gets its unused byte cleared.
-void BlitScaledPart(const SDL_Surface* src, SDL_Surface* dst, const ScaledBlit& b, BlitRect only, int* xs) {
-    BlitRect fs, fd;
-    if (!FinalRects(src, b, fs, fd)) return;
-    BlitRect part;
-    if (!Intersect(fd, only, part)) return;
-    const int incx = (fs.w << 16) / fd.w, incy = (fs.h << 16) / fd.h;
-    const int cx0 = part.x - fd.x, cx1 = cx0 + part.w;
-    for (int i = cx0; i < cx1; ++i) xs[i - cx0] = fs.x + int((uint32_t(incx / 2) + uint32_t(i) * uint32_t(incx)) >> 16);
-    const Channels s = ChannelsOf(src->format), d = ChannelsOf(dst->format);
-    const bool modColor = (b.r & b.g & b.b) != 255, modAlpha = b.a != 255;
-    const bool sameFormat = src->format->format == dst->format->format;
-    const uint32_t mr = b.r, mg = b.g, mb = b.b, ma = b.a;
-    for (int j = part.y - fd.y, jend = j + part.h; j < jend; ++j) {
-        const int sy = fs.y + int((uint32_t(incy / 2) + uint32_t(j) * uint32_t(incy)) >> 16);
-        const uint32_t* srow = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) + size_t(sy) * size_t(src->pitch));
-        uint32_t* drow = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst->pixels) + size_t(fd.y + j) * size_t(dst->pitch)) + part.x;
-        if (!b.blend && !modColor && !modAlpha && sameFormat) {
-            for (int i = 0; i < part.w; ++i) drow[i] = srow[xs[i]];
+template <class S, class D>
+void DrawRows(const Rows& w, S s, D d) {
+    // Locals: the stores into the rows could alias the fields of `w` as far as the compiler knows.
+    const int* xs = w.xs;
+    const int n = w.part.w;
+    const bool blend = w.blend, modColor = w.modColor, modAlpha = w.modAlpha;
+    const uint32_t mr = w.mr, mg = w.mg, mb = w.mb, ma = w.ma;
+    for (int j = w.j0, jend = j + w.part.h; j < jend; ++j) {
+        const int sy = w.fsy + int((uint32_t(w.incy / 2) + uint32_t(j) * uint32_t(w.incy)) >> 16);
+        const uint32_t* srow = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(w.src->pixels) + size_t(sy) * size_t(w.src->pitch));
+        uint32_t* drow = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(w.dst->pixels) + size_t(w.fdy + j) * size_t(w.dst->pitch)) + w.part.x;
+        if (!blend && !modColor && !modAlpha && w.sameFormat) {
+            for (int i = 0; i < n; ++i) drow[i] = srow[xs[i]];
             continue;
         }
         if (!modColor && !modAlpha) {
             // The common cases without modulation: a copy, or a blend that is a copy where the source
             // is opaque and nothing where it is clear.
-            for (int i = 0; i < part.w; ++i) {
+            for (int i = 0; i < n; ++i) {
                 const uint32_t p = srow[xs[i]];
                 const uint32_t sa = (p >> s.a) & 255;
-                if (b.blend && sa != 255) {
+                if (blend && sa != 255) {
                     const uint32_t q = drow[i];
                     if (sa == 0) {
                         if (!d.alpha) drow[i] = q & d.rgbMask;
@@ -137,7 +142,7 @@ void BlitScaledPart(const SDL_Surface* src, SDL_Surface* dst, const ScaledBlit& 
                     const uint32_t dg = ((p >> s.g) & 255) * sa / 255 + k * ((q >> d.g) & 255) / 255;
                     const uint32_t db = ((p >> s.b) & 255) * sa / 255 + k * ((q >> d.b) & 255) / 255;
                     const uint32_t da = d.alpha ? sa + k * ((q >> d.a) & 255) / 255 : 0;
-                    drow[i] = (dr << d.r) | (dg << d.g) | (db << d.b) | (da << d.a);
+                    drow[i] = (dr << d.r) | (dg << d.g) | (db << d.b) | (d.alpha ? da << d.a : 0);
                     continue;
                 }
                 drow[i] = (((p >> s.r) & 255) << d.r) | (((p >> s.g) & 255) << d.g) | (((p >> s.b) & 255) << d.b) |
@@ -145,7 +150,7 @@ void BlitScaledPart(const SDL_Surface* src, SDL_Surface* dst, const ScaledBlit& 
             }
             continue;
         }
-        for (int i = 0; i < part.w; ++i) {
+        for (int i = 0; i < n; ++i) {
             const uint32_t p = srow[xs[i]];
             uint32_t sr = (p >> s.r) & 255, sg = (p >> s.g) & 255, sb = (p >> s.b) & 255, sa = (p >> s.a) & 255;
             if (modColor) {
@@ -155,7 +160,7 @@ void BlitScaledPart(const SDL_Surface* src, SDL_Surface* dst, const ScaledBlit& 
             }
             if (modAlpha) sa = sa * ma / 255;
             uint32_t dr, dg, db, da;
-            if (b.blend) {
+            if (blend) {
                 const uint32_t q = drow[i];
                 if (sa == 0) {
                     if (!d.alpha) drow[i] = q & d.rgbMask;
@@ -184,6 +189,47 @@ void BlitScaledPart(const SDL_Surface* src, SDL_Surface* dst, const ScaledBlit& 
             drow[i] = (dr << d.r) | (dg << d.g) | (db << d.b) | (d.alpha ? da << d.a : 0);
         }
     }
+}
+
+}  // namespace
+
+bool ScaledBlitSupports(const SDL_Surface* src, const SDL_Surface* dst) {
+    return src && dst && src->format->Amask != 0 && Plain32(src->format) && Plain32(dst->format) && !SDL_MUSTLOCK(src) &&
+           !SDL_MUSTLOCK(dst);
+}
+
+// The per-pixel arithmetic is that of SDL's generic scaled blitters (the same in its generated and
+// its slow ones): modulate, premultiply when blending, then src + (255 - srcA) * dst / 255 with
+// integer division; a destination without alpha gets its unused byte cleared.
+void BlitScaledPart(const SDL_Surface* src, SDL_Surface* dst, const ScaledBlit& b, BlitRect only, int* xs) {
+    BlitRect fs, fd;
+    if (!FinalRects(src, b, fs, fd)) return;
+    BlitRect part;
+    if (!Intersect(fd, only, part)) return;
+    const int incx = (fs.w << 16) / fd.w, incy = (fs.h << 16) / fd.h;
+    const int cx0 = part.x - fd.x, cx1 = cx0 + part.w;
+    for (int i = cx0; i < cx1; ++i) xs[i - cx0] = fs.x + int((uint32_t(incx / 2) + uint32_t(i) * uint32_t(incx)) >> 16);
+    Rows w;
+    w.src = src;
+    w.dst = dst;
+    w.part = part;
+    w.fdy = fd.y;
+    w.fsy = fs.y;
+    w.incy = incy;
+    w.j0 = part.y - fd.y;
+    w.xs = xs;
+    w.mr = b.r;
+    w.mg = b.g;
+    w.mb = b.b;
+    w.ma = b.a;
+    w.modColor = (b.r & b.g & b.b) != 255;
+    w.modAlpha = b.a != 255;
+    w.blend = b.blend;
+    w.sameFormat = src->format->format == dst->format->format;
+    const uint32_t sf = src->format->format, df = dst->format->format;
+    if (sf == SDL_PIXELFORMAT_ABGR8888 && df == SDL_PIXELFORMAT_RGB888) DrawRows(w, Abgr8888{}, Xrgb8888{});
+    else if (sf == SDL_PIXELFORMAT_ABGR8888 && df == SDL_PIXELFORMAT_ABGR8888) DrawRows(w, Abgr8888{}, Abgr8888{});
+    else DrawRows(w, ChannelsOf(src->format), ChannelsOf(dst->format));
 }
 
 }  // namespace eng
