@@ -730,6 +730,10 @@ void DrawScene(RenderDevice& dev, const SceneSprites& sp, int f, bool extra) {
     dev.SetClip(nullptr);
     dev.Line({80, 60}, {95, 52 - at(2, 2)}, 1.5f, Color{0.2f, 1, 0.2f, 0.7f});
     if (extra) quad(sp.white, 2, 2, 6, 6, white);
+    for (int k = 0; k < 18; ++k) {  // small ones all over: more changed places than rectangles kept
+        const float x = 3 + float(k % 6) * 15 + at(k, 2), y = 4 + float(k / 6) * 21 + at(k + 1, 2);
+        quad(k % 2 ? sp.glass : sp.white, x, y, x + 4 + float(k % 3), y + 3, Color{1, 0.9f, 0.8f, 0.9f});
+    }
     quad(sp.glass, 88 + at(0, 4) * 4, -5, 104 + at(0, 4) * 4, 6, white);  // leaves the output
     const int corner[4] = {0, 56, 9, 8};
     dev.SetClip(corner);  // the frame ends clipped
@@ -765,7 +769,7 @@ TEST_F(RenderTest, PartialRedrawsEqualFullRedraws) {
         SDL_Renderer* keptR = SDL_CreateSoftwareRenderer(kept);
         RenderDevice dev(keptR, kept);
         dev.SetPartialRedraw(true);
-        int partial = 0;
+        int partial = 0, maxRects = 0;
         long long redrawnArea = 0;
         for (int f = 0; f < 20; ++f) {
             SCOPED_TRACE(testing::Message() << "frame " << f);
@@ -778,6 +782,7 @@ TEST_F(RenderTest, PartialRedrawsEqualFullRedraws) {
                 int n = 0;
                 const int* r = dev.redrawn(&n);
                 EXPECT_LE(n, RenderDevice::kMaxDirty);
+                maxRects = std::max(maxRects, n);
                 for (int i = 0; i < n; ++i) redrawnArea += (long long)r[i * 4 + 2] * r[i * 4 + 3];
             }
             // The reference: a fresh surface, drawn whole by SDL's own blits.
@@ -800,6 +805,7 @@ TEST_F(RenderTest, PartialRedrawsEqualFullRedraws) {
         // Frame 0 and the frames whose structure changed (10, 11 and 12 after it) are drawn whole.
         EXPECT_GE(partial, 12);
         EXPECT_LT(redrawnArea, (long long)partial * W * H / 2);
+        EXPECT_EQ(maxRects, RenderDevice::kMaxDirty);  // the rectangles were merged down to the limit
         SDL_DestroyRenderer(keptR);
         SDL_FreeSurface(kept);
     }
