@@ -133,7 +133,7 @@ struct LevelInPlay {
     void Windowed() {
         surface = SDL_CreateRGBSurfaceWithFormat(0, 960, 540, 32, SDL_PIXELFORMAT_RGBA32);
         renderer = SDL_CreateSoftwareRenderer(surface);
-        dev = std::make_unique<eng::RenderDevice>(renderer);
+        dev = std::make_unique<eng::RenderDevice>(renderer, surface);
     }
     void Frame() {
         world->Frame();

@@ -678,3 +678,135 @@ TEST_F(RenderTest, TheGridMarksEveryUnitAndLabelsEveryFifth) {
         for (int x = 156; x < 170; ++x) darkOff += off.at(x, y).g < 120;
     EXPECT_EQ(darkOff, 0);
 }
+
+namespace {
+// A sprite of w×h pixels whose colours and alpha vary from pixel to pixel (alpha 0, 255 and between).
+const SpriteInfo* PatternSprite(const char* name, int w, int h, bool opaque) {
+    std::vector<uint8_t> px(size_t(w) * size_t(h) * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = &px[(size_t(y) * size_t(w) + size_t(x)) * 4];
+            p[0] = uint8_t(37 * x + 11 * y);
+            p[1] = uint8_t(200 - 23 * y + 5 * x);
+            p[2] = uint8_t(90 + 41 * x * y);
+            const int k = (x + 2 * y) % 5;
+            p[3] = opaque ? 255 : k == 0 ? 0 : k == 1 ? 255 : uint8_t(40 + 50 * k);
+        }
+    float border[4] = {0, 0, 0, 0};
+    Sprites::SetMeta(name, 1, {0.5f, 0.5f}, border);
+    return Sprites::FromPixels(name, w, h, px.data());
+}
+
+struct SceneSprites {
+    uint32_t ground, glass, big, white;
+};
+
+// One frame of a scene whose parts move, change colour, get cut by a clip, leave the output and
+// overlap. `f` is the frame; `extra` adds a quad (the frame's structure changes).
+void DrawScene(RenderDevice& dev, const SceneSprites& sp, int f, bool extra) {
+    dev.Begin(Color{0.1f, 0.2f, 0.3f, 1});
+    auto quad = [&](uint32_t tex, float x0, float y0, float x1, float y1, Color c, QuadUV uv = {}) {
+        Vec2 p[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+        dev.Quad({TexKey::Sprite, tex}, p, uv, c);
+    };
+    // Part k changes on every third frame, each on its own ones.
+    auto at = [&](int k, int n) { return float((f + k) / 3 % n); };
+    const Color white = Color::White();
+    quad(sp.ground, 0, 0, 96, 44, white);                                 // opaque, scaled up, the upper part
+    quad(sp.glass, 10 + at(0, 4) * 3, 8, 31 + at(0, 4) * 3, 27, white);   // moves
+    quad(sp.glass, 40, 30, 61, 45, Color{1, 0.5f + 0.1f * at(1, 3), 0.25f, 1});  // recoloured
+    quad(sp.glass, -9 + at(2, 2) * 2, 40, 14 + at(2, 2) * 2, 70, white);       // over two edges
+    quad(sp.big, 60, 4 + at(0, 3), 71, 13 + at(0, 3), Color{1, 1, 1, 0.6f});  // scaled down, half alpha
+    quad(sp.glass, 50, 20, 57, 25, white);                                     // unscaled, under the next one
+    quad(sp.glass, 52 + at(1, 2), 18, 66 + at(1, 2), 30, Color{0.8f, 1, 1, 1});  // overlaps it
+    quad(sp.ground, 70 + at(2, 2), 40, 84 + at(2, 2), 50, white, {1, 0, 0, 1});  // flipped
+    Vec2 turned[4] = {{20, 50}, {34 + at(0, 2), 46}, {38, 58}, {24, 62}};  // at an angle: triangles
+    dev.Quad({TexKey::Sprite, sp.glass}, turned, {}, white);
+    dev.Rect({30, 2}, {38 + at(1, 3), 9}, Color{0.9f, 0.1f, 0.1f, 0.3f + 0.1f * at(2, 4)});  // flat, blended
+    const int clip[4] = {12, 30, 21, 17};
+    dev.SetClip(clip);
+    quad(sp.glass, 5 + at(1, 3) * 2, 33, 30 + at(1, 3) * 2, 52, white);  // cut by the clip, moves
+    quad(sp.big, 15, 28, 40, 41, Color{1, 1, 1, 0.8f});                  // cut by the clip, still
+    dev.SetClip(nullptr);
+    dev.Line({80, 60}, {95, 52 - at(2, 2)}, 1.5f, Color{0.2f, 1, 0.2f, 0.7f});
+    if (extra) quad(sp.white, 2, 2, 6, 6, white);
+    for (int k = 0; k < 18; ++k) {  // small ones all over: more changed places than rectangles kept
+        const float x = 3 + float(k % 6) * 15 + at(k, 2), y = 4 + float(k / 6) * 21 + at(k + 1, 2);
+        quad(k % 2 ? sp.glass : sp.white, x, y, x + 4 + float(k % 3), y + 3, Color{1, 0.9f, 0.8f, 0.9f});
+    }
+    quad(sp.glass, 88 + at(0, 4) * 4, -5, 104 + at(0, 4) * 4, 6, white);  // leaves the output
+    const int corner[4] = {0, 56, 9, 8};
+    dev.SetClip(corner);  // the frame ends clipped
+    dev.Rect({1, 57}, {12, 63}, Color{1, 1, 0, 0.5f});
+    dev.End();
+}
+
+std::vector<uint8_t> Bytes(SDL_Surface* s) {
+    std::vector<uint8_t> b(size_t(s->w) * 4 * size_t(s->h));
+    for (int y = 0; y < s->h; ++y)
+        std::memcpy(&b[size_t(y) * size_t(s->w) * 4], static_cast<uint8_t*>(s->pixels) + y * s->pitch, size_t(s->w) * 4);
+    return b;
+}
+}  // namespace
+
+// Redrawn only where it changed, frame after frame, a software surface holds byte for byte the
+// picture SDL alone draws for that frame from scratch: moving, recoloured, clipped, overlapping,
+// off-edge, flipped, turned and scaled (up and down) quads, on the headless screenshot's format and
+// on a window framebuffer's.
+TEST_F(RenderTest, PartialRedrawsEqualFullRedraws) {
+    SceneSprites sp;
+    sp.ground = PatternSprite("t/ground", 7, 5, true)->texture;
+    sp.glass = PatternSprite("t/glass", 6, 4, false)->texture;
+    sp.big = PatternSprite("t/big", 23, 19, false)->texture;
+    const uint8_t white[] = {255, 255, 255, 255};
+    float border[4] = {0, 0, 0, 0};
+    Sprites::SetMeta("t/white1", 1, {0.5f, 0.5f}, border);
+    sp.white = Sprites::FromPixels("t/white1", 1, 1, white)->texture;
+    const int W = 96, H = 64;
+    for (uint32_t format : {uint32_t(SDL_PIXELFORMAT_RGBA32), uint32_t(SDL_PIXELFORMAT_RGB888)}) {
+        SCOPED_TRACE(SDL_GetPixelFormatName(format));
+        SDL_Surface* kept = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, format);
+        SDL_Renderer* keptR = SDL_CreateSoftwareRenderer(kept);
+        RenderDevice dev(keptR, kept);
+        dev.SetPartialRedraw(true);
+        int partial = 0, maxRects = 0;
+        long long redrawnArea = 0;
+        for (int f = 0; f < 20; ++f) {
+            SCOPED_TRACE(testing::Message() << "frame " << f);
+            const bool extra = f == 10 || f == 11;
+            DrawScene(dev, sp, f, extra);
+            EXPECT_TRUE(dev.ownBlits());
+            SDL_RenderFlush(keptR);
+            if (dev.lastPartial()) {
+                ++partial;
+                int n = 0;
+                const int* r = dev.redrawn(&n);
+                EXPECT_LE(n, RenderDevice::kMaxDirty);
+                maxRects = std::max(maxRects, n);
+                for (int i = 0; i < n; ++i) redrawnArea += (long long)r[i * 4 + 2] * r[i * 4 + 3];
+            }
+            // The reference: a fresh surface, drawn whole by SDL's own blits.
+            SDL_Surface* fresh = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, format);
+            SDL_Renderer* freshR = SDL_CreateSoftwareRenderer(fresh);
+            {
+                RenderDevice ref(freshR);
+                DrawScene(ref, sp, f, extra);
+                EXPECT_FALSE(ref.ownBlits());
+            }
+            SDL_RenderFlush(freshR);
+            const std::vector<uint8_t> got = Bytes(kept), want = Bytes(fresh);
+            size_t diff = 0, first = 0;
+            for (size_t i = 0; i < got.size(); ++i)
+                if (got[i] != want[i] && diff++ == 0) first = i;
+            EXPECT_EQ(diff, 0u) << "first at pixel (" << first / 4 % W << ", " << first / 4 / W << ")";
+            SDL_DestroyRenderer(freshR);
+            SDL_FreeSurface(fresh);
+        }
+        // Frame 0 and the frames whose structure changed (10, 11 and 12 after it) are drawn whole.
+        EXPECT_GE(partial, 12);
+        EXPECT_LT(redrawnArea, (long long)partial * W * H / 2);
+        EXPECT_EQ(maxRects, RenderDevice::kMaxDirty);  // the rectangles were merged down to the limit
+        SDL_DestroyRenderer(keptR);
+        SDL_FreeSurface(kept);
+    }
+}

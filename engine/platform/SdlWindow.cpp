@@ -280,13 +280,25 @@ bool SdlWindow::PumpEvents() {
 void SdlWindow::Present() {
     if (!device_) return;
     // An unchanged frame is not drawn again: the window still shows it.
-    if (Renderer::DrawFrame(*device_)) SDL_RenderPresent(renderer_);
+    if (!Renderer::DrawFrame(*device_)) return;
+    int n = 0;
+    const int* rects = device_->redrawn(&n);
+    if (device_->lastPartial()) {
+        // Drawn into the window's framebuffer only where it changed: only that goes to the screen.
+        SDL_RenderFlush(renderer_);
+        SDL_UpdateWindowSurfaceRects(window_, reinterpret_cast<const SDL_Rect*>(rects), n);
+    } else {
+        SDL_RenderPresent(renderer_);
+    }
 }
 
 bool SdlWindow::Screenshot(const std::string& file) {
     if (!device_) return false;
-    device_->Invalidate();  // read back from a freshly drawn buffer
-    Renderer::DrawFrame(*device_);
+    // A GL back buffer is undefined after a swap: read back from a freshly drawn one. The software
+    // renderer's framebuffer keeps what the window shows.
+    if (!device_->ownBlits()) device_->Invalidate();
+    const bool drawn = Renderer::DrawFrame(*device_);
+    if (drawn) device_->Invalidate();  // not shown yet: the next frame goes to the screen whole
     return Renderer::SaveDevicePng(*device_, file);
 }
 

@@ -5,6 +5,14 @@
 // A frame is recorded between Begin and End and only then sent to SDL. When it is the same as the
 // frame sent last (same size, clear colour, clips, textures and vertices, and no texture changed
 // since), End sends nothing: the picture on the output is already that frame.
+//
+// On SDL's software renderer with its output surface known (a window's framebuffer, or the surface
+// given to the constructor), the device draws the scaled upright copies itself (SurfaceBlit.h: the
+// same pixels as SDL's blit, but exact under any clip), and an output that keeps its picture between
+// frames is redrawn only where the frame changed: when a frame has the same structure as the last one
+// sent (commands, textures, clips, number of quads) and only some quads moved or changed colour, the
+// union of their old and new bounds (a few rectangles) is cleared and every command is drawn again
+// clipped to it. The picture is byte for byte that of a full redraw.
 #include <cstdint>
 #include <vector>
 
@@ -30,7 +38,8 @@ struct QuadUV {
 
 class RenderDevice {
 public:
-    explicit RenderDevice(SDL_Renderer* r);
+    // `target`: the surface a software renderer (SDL_CreateSoftwareRenderer) draws into, if any.
+    explicit RenderDevice(SDL_Renderer* r, SDL_Surface* target = nullptr);
     ~RenderDevice();
     RenderDevice(const RenderDevice&) = delete;
     RenderDevice& operator=(const RenderDevice&) = delete;
@@ -55,6 +64,20 @@ public:
     // Clip rectangle in output pixels; nullptr removes it. Flushes the batch.
     void SetClip(const int* xywh);
     int drawCalls() const { return drawCalls_; }
+    // Redrawing only the changed parts of a frame (on by default where the output allows it;
+    // TARVO_PARTIAL_REDRAW=0 turns it off).
+    void SetPartialRedraw(bool on) { partialOn_ = on; }
+    bool partialRedraw() const { return partialOn_; }
+    // What the last frame sent redrew: false for the whole output, true for the rectangles
+    // (x, y, w, h in output pixels, layout of SDL_Rect) from redrawn().
+    bool lastPartial() const { return dirtyCount_ > 0; }
+    const int* redrawn(int* count) const {
+        *count = dirtyCount_;
+        return &dirty_[0][0];
+    }
+    // True when the device draws scaled copies itself (the software renderer on a known surface).
+    bool ownBlits() const { return ownBlits_; }
+    static constexpr int kMaxDirty = 8;
     int quads() const { return quads_; }
     // Forgets every texture (the sources changed).
     void DropTextures();
@@ -67,6 +90,15 @@ private:
     bool SpriteOpaque(uint32_t index);
     bool TexturesChanged() const;
     void Send();
+    // The surface the software renderer draws into (nullptr when not known or not software).
+    SDL_Surface* Target() const;
+    // Finds the rectangles to redraw when frame_ differs from sent_ only in some quads; false for a
+    // full redraw.
+    bool FindDirty();
+    void AddDirty(int x0, int y0, int x1, int y1);
+    // Draws the whole frame into `dst` clipped to the rectangle, drawing scaled copies itself.
+    void DrawRegion(SDL_Surface* dst, const int* rect);
+    SDL_Surface* SourceSurface(TexKey k) const;
     SDL_Renderer* r_;
     int w_ = 0, h_ = 0;
     TexKey current_;
@@ -105,6 +137,15 @@ private:
     uint64_t seenSprites_ = 0, seenGlyphs_ = 0;
     int drawCalls_ = 0;
     int quads_ = 0;
+    SDL_Surface* target_ = nullptr;        // given surface
+    SDL_Surface* lastTarget_ = nullptr;    // the one the last frame went to
+    bool software_ = false;                // SDL's software renderer
+    bool ownBlits_ = false;
+    bool partialOn_ = true;
+    int dirty_[kMaxDirty][4] = {};
+    int dirtyCount_ = 0;
+    std::vector<int> scratchIdx_;  // indices of one command's quads inside a rectangle
+    std::vector<int> scratchCols_; // source columns of one destination row
 };
 
 // Converts a 0..1 float colour (values outside are clamped) to bytes.

@@ -194,7 +194,7 @@ bool Renderer::RenderToPng(const std::string& file, int w, int h) {
     bool ok = false;
     if (r) {
         {
-            RenderDevice dev(r);
+            RenderDevice dev(r, surf);
             DrawFrame(dev);
         }
         SDL_RenderPresent(r);
