@@ -143,18 +143,23 @@ void RenderDevice::AddDirty(int x0, int y0, int x1, int y1) {
     x1 = std::min(x1, w_);
     y1 = std::min(y1, h_);
     if (x1 <= x0 || y1 <= y0) return;
+    // Grows the new rectangle over rectangle i and drops i from the list.
+    auto absorb = [&](int i) {
+        int* r = dirty_[i];
+        x0 = std::min(x0, r[0]);
+        y0 = std::min(y0, r[1]);
+        x1 = std::max(x1, r[0] + r[2]);
+        y1 = std::max(y1, r[1] + r[3]);
+        std::copy(dirty_[dirtyCount_ - 1], dirty_[dirtyCount_ - 1] + 4, r);
+        --dirtyCount_;
+    };
     // Merge with every rectangle it touches (the union grows, so look again).
     for (bool merged = true; merged;) {
         merged = false;
         for (int i = 0; i < dirtyCount_; ++i) {
-            int* r = dirty_[i];
+            const int* r = dirty_[i];
             if (x0 <= r[0] + r[2] && x1 >= r[0] && y0 <= r[1] + r[3] && y1 >= r[1]) {
-                x0 = std::min(x0, r[0]);
-                y0 = std::min(y0, r[1]);
-                x1 = std::max(x1, r[0] + r[2]);
-                y1 = std::max(y1, r[1] + r[3]);
-                std::copy(dirty_[dirtyCount_ - 1], dirty_[dirtyCount_ - 1] + 4, r);
-                --dirtyCount_;
+                absorb(i);
                 merged = true;
                 break;
             }
@@ -174,13 +179,7 @@ void RenderDevice::AddDirty(int x0, int y0, int x1, int y1) {
                 best = i;
             }
         }
-        int* r = dirty_[best];
-        x0 = std::min(x0, r[0]);
-        y0 = std::min(y0, r[1]);
-        x1 = std::max(x1, r[0] + r[2]);
-        y1 = std::max(y1, r[1] + r[3]);
-        std::copy(dirty_[dirtyCount_ - 1], dirty_[dirtyCount_ - 1] + 4, r);
-        --dirtyCount_;
+        absorb(best);
         AddDirty(x0, y0, x1, y1);
         return;
     }

@@ -24,54 +24,40 @@ bool Plain32(const SDL_PixelFormat* f) {
            (f->Amask == 0 || f->Aloss == 0);
 }
 
+// One axis of SDL's clipping of a scaled blit: the source span cut to the picture, then the
+// destination span (in the clip's coordinates) cut to the clip, each cut carried over by the scale.
+void ClipAxis(double& s0, double& s1, double& d0, double& d1, int srcLen, int clipPos, int clipLen, double scale) {
+    if (s0 < 0) {
+        d0 -= s0 * scale;
+        s0 = 0;
+    }
+    if (s1 > srcLen) {
+        d1 -= (s1 - srcLen) * scale;
+        s1 = srcLen;
+    }
+    d0 -= clipPos;
+    d1 -= clipPos;
+    if (d0 < 0) {
+        s0 -= d0 / scale;
+        d0 = 0;
+    }
+    if (d1 > clipLen) {
+        s1 -= (d1 - clipLen) / scale;
+        d1 = clipLen;
+    }
+    d0 += clipPos;
+    d1 += clipPos;
+}
+
 // Where the clipped copy lands and what it samples: SDL's rounding of a scaled blit against a clip.
 bool FinalRects(const SDL_Surface* src, const ScaledBlit& b, BlitRect& fs, BlitRect& fd) {
     const int sw = b.src.w, sh = b.src.h, dw = b.dst.w, dh = b.dst.h;
     if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return false;
-    const double scw = double(dw) / sw, sch = double(dh) / sh;
     double dx0 = b.dst.x, dy0 = b.dst.y, dx1 = dx0 + dw, dy1 = dy0 + dh;
     double sx0 = b.src.x, sy0 = b.src.y, sx1 = sx0 + sw, sy1 = sy0 + sh;
-    if (sx0 < 0) {
-        dx0 -= sx0 * scw;
-        sx0 = 0;
-    }
-    if (sx1 > src->w) {
-        dx1 -= (sx1 - src->w) * scw;
-        sx1 = src->w;
-    }
-    if (sy0 < 0) {
-        dy0 -= sy0 * sch;
-        sy0 = 0;
-    }
-    if (sy1 > src->h) {
-        dy1 -= (sy1 - src->h) * sch;
-        sy1 = src->h;
-    }
     const BlitRect& c = b.clip;
-    dx0 -= c.x;
-    dx1 -= c.x;
-    dy0 -= c.y;
-    dy1 -= c.y;
-    if (dx0 < 0) {
-        sx0 -= dx0 / scw;
-        dx0 = 0;
-    }
-    if (dx1 > c.w) {
-        sx1 -= (dx1 - c.w) / scw;
-        dx1 = c.w;
-    }
-    if (dy0 < 0) {
-        sy0 -= dy0 / sch;
-        dy0 = 0;
-    }
-    if (dy1 > c.h) {
-        sy1 -= (dy1 - c.h) / sch;
-        dy1 = c.h;
-    }
-    dx0 += c.x;
-    dx1 += c.x;
-    dy0 += c.y;
-    dy1 += c.y;
+    ClipAxis(sx0, sx1, dx0, dx1, src->w, c.x, c.w, double(dw) / sw);
+    ClipAxis(sy0, sy1, dy0, dy1, src->h, c.y, c.h, double(dh) / sh);
     fs = {int(std::round(sx0)), int(std::round(sy0)), int(std::round(sx1 - sx0)), int(std::round(sy1 - sy0))};
     fd = {int(std::round(dx0)), int(std::round(dy0)), int(std::round(dx1 - dx0)), int(std::round(dy1 - dy0))};
     Intersect({0, 0, src->w, src->h}, fs, fs);
